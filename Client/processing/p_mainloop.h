@@ -1,0 +1,3 @@
+#pragma once
+// The whole life of the program: start-up, the frame loop, and the end.
+int MainLoop();
