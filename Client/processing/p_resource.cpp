@@ -15,6 +15,44 @@ bool cResource::Init(HINSTANCE /*instance*/)
 {
     // 1. Log.
     log_.reset(new cLog("client.log"));
+
+    // 2. Configuration: settings.cfg, else defaults.cfg.
+
+    // 3. Renderer and the Direct3D object.
+
+    // 4. Capability checks of adapter 0.
+
+    // 5. Adapter enumeration.
+
+    // 6. Seed the random generator.
+
+    // 7. Winsock 1.1.
+
+    // 8. Packet parser.
+
+    // 9. Login processor for packet type 0.
+
+    // 10. Connection.
+
+    // 11. Launcher; then save settings.cfg.
+
+    // 12. Frame timer.
+
+    // 13. Game window.
+
+    // 14. Display mode.
+
+    // 15. Device.
+
+    // 16. Release the enumeration.
+
+    // 17. Input.
+
+    // 18. Sound.
+
+    // 19. Managers: samples, music, models, vertex buffers, fonts, shaders,
+    //     GUI manager, Perlin noise, catalogue, key control, loading screen.
+
     return true;
 }
 
@@ -24,12 +62,54 @@ bool cResource::InitGame()
     if (guard)
         return false;
     guard = 1;
+
+    // 2. Scheduler.
+
+    // 3. Packet processors: 5, 1, 2, 3, 4, 6.
+
+    // 4. Particles, console, pointer, overlay.
+
+    // 5. First loading packet.
+
     return true;
 }
 
 cResource::~cResource()
 {
+    // 1. The current state.
+
+    // 2. Managers, in this order.
+    loadinit_.reset();
+    loader_.reset();
+    ortho_.reset();
+    pointer_.reset();
+    parser_.reset();
+    connection_.reset();
+    directinput_.reset();
+    models_.reset();
+    music_.reset();
+    enumeration_.reset();
+    window_.reset();
+    timer_.reset();
+    console_.reset();
+    keycontrol_.reset();
+    perlin_.reset();
+    objectlist_.reset();
+    processor_.reset();
+    guimanager_.reset();
+    samples_.reset();
+    shaders_.reset();
+    particles_.reset();
+    fonts_.reset();
+    vertexbuffers_.reset();
+    render_.reset();
     log_.reset();
+
+    // 3. Close FMOD; clean up Winsock.
+
+    // 4. Save and release the configuration.
+
+    // 5.
     g_resource = nullptr;
 }
 
