@@ -1,17 +1,147 @@
 #include "Client/processing/p_mainloop.h"
 
+#include <cmath>
+#include <exception>
+#include <string>
+#include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
+#include "Client/processing/p_timer.h"
+#include "Client/processing/p_userexception.h"
+#include "platform/win32/w32_keyboard.h"
+#include "platform/win32/w32_message.h"
+#include "platform/win32/w32_msgbox.h"
+#include "platform/win32/w32_time.h"
 
 using PROCESSING::g_resource;
 
+namespace PROCESSING {
+
+namespace {
+bool (*g_init)(cResource&) = nullptr;
+
+bool RunInit(cResource& resource)
+{
+    return g_init ? g_init(resource) : resource.Init(nullptr);
+}
+
+// Shows an error that ended the program: logged first, while the log still
+// exists, then the application object goes, then the box.
+int EndWithError(const std::string& text)
+{
+    LogLine(__FILE__, __LINE__, text, 0);
+    delete g_resource;
+    g_resource = nullptr;
+    MessageBox(nullptr, text.c_str(), "Critical Error!", MB_OK | MB_TASKMODAL | MB_TOPMOST);
+    return 1;
+}
+} // namespace
+
+void SetMainLoopInit(bool (*init)(cResource&))
+{
+    g_init = init;
+}
+
+DWORD AdvanceGameClock(DWORD clock, float dt, double& fraction)
+{
+    double ticks = fraction + static_cast<double>(dt) * 10000.0;
+    if (!(ticks > 0.0)) {
+        fraction = 0.0;
+        return clock;
+    }
+    const double whole = std::floor(ticks);
+    fraction = ticks - whole;
+    // Whole ticks modulo 2^32, added with the unsigned wrap.
+    const DWORD step = static_cast<DWORD>(static_cast<UINT64>(std::fmod(whole, 4294967296.0)));
+    return clock + step;
+}
+
+} // namespace PROCESSING
+
 int MainLoop()
 {
-    g_resource = nullptr;
-    g_resource = new PROCESSING::cResource();
-    if (!g_resource->Init(nullptr)) {
+    using namespace PROCESSING;
+    MSG msg {};
+    try {
+        // Start.
+        g_resource = nullptr;
+        g_resource = new cResource();
+        if (!RunInit(*g_resource)) {
+            const std::string text = g_resource->errortext_;
+            if (!text.empty())
+                LogLine(__FILE__, __LINE__, text, 0);
+            delete g_resource;
+            g_resource = nullptr;
+            if (!text.empty()) {
+                MessageBox(nullptr, text.c_str(), "Fatal error", MB_OK | MB_ICONEXCLAMATION);
+                return 2;
+            }
+            return 0;
+        }
+
+        // Before the first frame.
+        // 3. Orthographic projection and an identity view on the renderer.
+        // 4. Drop the keyboard events buffered so far (key control).
+
+        double clockFraction = 0.0;
+        for (;;) {
+            // 1. At most one window message per frame.
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+                if (!GetMessage(&msg, nullptr, 0, 0))
+                    break;
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+
+            // 2. Escape (only while our window has the keyboard) or the quit flag.
+            if (GetAsyncKeyState(VK_ESCAPE) || g_resource->quit_ == 1)
+                break;
+
+            // 3. Seconds since the last frame.
+            const float dt = g_resource->timer_ ? g_resource->timer_->Elapsed(true) : 0.0f;
+
+            // 4. Game clock in 1/10000 s.
+            g_resource->gameclock_ = AdvanceGameClock(g_resource->gameclock_, dt, clockFraction);
+
+            // 5. No time has passed: yield.
+            if (dt == 0.0f) {
+                Sleep(1);
+                continue;
+            }
+
+            // 6. Idle seconds of the connection; more than 30 means the server is gone.
+
+            // 7. Poll the connection: receive and dispatch packets, send the queued ones.
+
+            // 8. Sound update (streams and 3-D channels).
+
+            // 9. Key control: deliver the buffered keyboard events.
+
+            // 10. Simulation: the scheduler's update processes once loading is
+            //     finished (handshake flag 0xFF), else the loading screen and the
+            //     font manager.
+
+            // 11. Drawing when the device is usable, else yield.
+            Sleep(1);   // nothing draws yet; replaced by the renderer's step
+        }
+
+        // After the loop.
+        const std::string text = g_resource->errortext_;
+        if (!text.empty())
+            LogLine(__FILE__, __LINE__, text, 0);
         delete g_resource;
-        return 0;
+        g_resource = nullptr;
+        if (!text.empty()) {
+            MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONEXCLAMATION);
+            return 3;
+        }
+        return static_cast<int>(msg.message == WM_QUIT ? msg.wParam : 0);
+    } catch (cUserException& error) {
+        return EndWithError(std::string(error.what()) + "\n" + error.GetCallStackText());
+    } catch (std::exception& error) {
+        // Not one of ours: no call stack was taken, but the player still
+        // learns why the game ended, and the settings are saved.
+        return EndWithError(error.what());
+    } catch (...) {
+        return EndWithError("Unknown error");
     }
-    delete g_resource;
-    return 0;
 }
