@@ -1,6 +1,7 @@
 #include "Client/processing/p_resource.h"
 
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_statebase.h"
 
 namespace PROCESSING {
 
@@ -77,6 +78,8 @@ bool cResource::InitGame()
 cResource::~cResource()
 {
     // 1. The current state.
+    delete state_;
+    state_ = nullptr;
 
     // 2. Managers, in this order.
     loadinit_.reset();

@@ -1,0 +1,41 @@
+#include "Client/processing/p_spacestate.h"
+
+#include "Client/objects/o_usership.h"
+#include "Client/processing/p_processor.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_universe.h"
+
+namespace PROCESSING {
+
+// Filing order, lower priorities first, with the steps that wait for their
+// classes kept in place: user ship R2; skybox U3/R3; universe U4/R4;
+// particle manager U5/R5; ship controller (keys, U10); the gauges help,
+// main HUD, sphere, power (kept), targeting (kept), star navigation (kept).
+cSpaceState::cSpaceState()
+    : cStateBase(KIND_SPACE), starnav_(nullptr), powergauge_(nullptr), targeting_(nullptr)
+{
+    cProcessor* processor = g_resource ? g_resource->processor_.get() : nullptr;
+
+    universe_.reset(new cUniverse());
+    if (processor) {
+        processor->renderlist_.Add(universe_, cProcessor::PRIORITY_UNIVERSE);
+        processor->mathlist_.Add(universe_, cProcessor::PRIORITY_UNIVERSE);
+    }
+}
+
+cSpaceState::~cSpaceState()
+{
+    // The universe goes first: its ships may still look at the user ship.
+    universe_.reset();
+    controler_.reset();
+    usership_.reset();
+}
+
+cSpaceState* SpaceState()
+{
+    if (!g_resource)
+        return nullptr;
+    return dynamic_cast<cSpaceState*>(g_resource->state_);
+}
+
+} // namespace PROCESSING
