@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_timer.h"
 #include "Client/processing/p_userexception.h"
@@ -119,6 +121,15 @@ int MainLoop()
             // 10. Simulation: the scheduler's update processes once loading is
             //     finished (handshake flag 0xFF), else the loading screen and the
             //     font manager.
+            if (g_resource->loadinit_) {
+                if (g_resource->loadinit_->handshake_ == cLoadInit::HANDSHAKE_DONE) {
+                    if (g_resource->processor_)
+                        g_resource->processor_->mathlist_.UpdateAll(dt);
+                } else {
+                    g_resource->loadinit_->Update();
+                    // The font manager's update follows here once fonts exist.
+                }
+            }
 
             // 11. Drawing when the device is usable, else yield.
             Sleep(1);   // nothing draws yet; replaced by the renderer's step
