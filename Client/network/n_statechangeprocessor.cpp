@@ -1,0 +1,224 @@
+#include "Client/network/n_statechangeprocessor.h"
+
+#include <string>
+#include "Client/network/n_clientconnection.h"
+#include "Client/processing/p_dockingstate.h"
+#include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
+#include "Shared/network/n_packet.h"
+
+using PROCESSING::cLoadInit;
+using PROCESSING::g_resource;
+
+namespace NETWORK {
+
+namespace {
+
+// Client to server.
+const BYTE kTypeStatus = 2;
+const BYTE kSubKeepAliveReply = 5;   // type 2: "still here"
+const BYTE kTypeState = 4;
+const BYTE kSubEcho = 3;
+const BYTE kSubLoadingStep = 4;
+
+// Null before the loading screen exists (never while packets of type 4 can
+// arrive, but a flag without a screen is nothing to write to).
+BYTE* HandshakeFlag()
+{
+    if (!g_resource || !g_resource->loadinit_)
+        return nullptr;
+    return &g_resource->loadinit_->handshake_;
+}
+
+} // namespace
+
+void cStateChangeProcessor::Drop(const char* why)
+{
+    PROCESSING::LogLine(__FILE__, __LINE__, std::string("State change packet dropped: ") + why, 0);
+}
+
+void cStateChangeProcessor::Process(BYTE /*type*/, cClientConnection* connection, cPacket* packet)
+{
+    if (!packet)
+        return;
+    const BYTE sub = packet->ReadByte();
+    if (packet->Bad()) {
+        Drop("no sub-type");
+        return;
+    }
+    switch (sub) {
+    case kState:
+        OnState(packet);
+        break;
+    case kTank:
+        OnTank(packet);
+        break;
+    case kEcho:
+        OnEcho(connection, packet);
+        break;
+    case kKeepAlive:
+        OnKeepAlive(connection);
+        break;
+    case kUserShip:
+        OnUserShip(packet);
+        break;
+    case kLoading:
+        OnLoading(packet);
+        break;
+    default:
+        PROCESSING::LogLine(__FILE__, __LINE__, "Invalid statechangeprocessor packet recived", 0);
+        break;
+    }
+}
+
+void cStateChangeProcessor::OnState(cPacket* packet)
+{
+    const DWORD kind = packet->ReadInt();
+    if (packet->Bad()) {
+        Drop("state kind missing");
+        return;
+    }
+    if (kind == PROCESSING::cStateBase::KIND_SPACE)
+        SwitchToSpaceState();
+    else if (kind == PROCESSING::cStateBase::KIND_DOCKED)
+        SwitchToDockingState();
+    // Any other kind keeps the old state, but the loading screen returns
+    // all the same until the server ends loading.
+    if (BYTE* flag = HandshakeFlag())
+        *flag = cLoadInit::HANDSHAKE_STATE;
+}
+
+void cStateChangeProcessor::OnTank(cPacket* packet)
+{
+    const BYTE selector = packet->ReadByte();
+    if (packet->Bad()) {
+        Drop("tank selector missing");
+        return;
+    }
+    if (selector != 0)
+        return;
+    const BYTE tankkind = static_cast<BYTE>(packet->ReadInt());   // only the low byte counts
+    const DWORD tankid = packet->ReadInt();
+    const float level = packet->ReadFloat();
+    if (packet->Bad()) {
+        Drop("tank level cut short");
+        return;
+    }
+    // The level belongs to the user ship's tank in space and to the docked
+    // ship's tank at a star base. Neither ship carries tanks yet, so the
+    // record is read and checked and goes no further.
+    (void)tankkind;
+    (void)tankid;
+    (void)level;
+}
+
+void cStateChangeProcessor::OnEcho(cClientConnection* connection, cPacket* packet)
+{
+    const BYTE selector = packet->ReadByte();
+    const DWORD value = packet->ReadInt();
+    if (packet->Bad()) {
+        Drop("echo or clock cut short");
+        return;
+    }
+    BYTE* flag = HandshakeFlag();
+    if (selector == kEchoRequest) {
+        cPacket reply(kTypeState);
+        reply.AppendByte(kSubEcho);
+        reply.AppendInt(value);
+        if (connection)
+            connection->Send(reply);
+        if (flag && *flag == cLoadInit::HANDSHAKE_SENT)
+            *flag = cLoadInit::HANDSHAKE_ECHOED;
+    } else if (selector == kClock) {
+        if (g_resource)
+            g_resource->gameclock_ = value;
+        // Out of turn the clock is still taken, but nothing is acknowledged.
+        if (flag && *flag == cLoadInit::HANDSHAKE_ECHOED) {
+            cPacket ack(kTypeState);
+            ack.AppendByte(kSubLoadingStep);
+            ack.AppendInt(cLoadInit::HANDSHAKE_CLOCK);
+            if (connection)
+                connection->Send(ack);
+            *flag = cLoadInit::HANDSHAKE_CLOCK;
+        }
+    }
+}
+
+void cStateChangeProcessor::OnKeepAlive(cClientConnection* connection)
+{
+    if (!connection)
+        return;
+    cPacket reply(kTypeStatus);
+    reply.AppendByte(kSubKeepAliveReply);
+    connection->Send(reply);
+    connection->idleseconds_ = 0.0f;
+}
+
+void cStateChangeProcessor::OnUserShip(cPacket* packet)
+{
+    const DWORD shiptype = packet->ReadInt();
+    const float hullmax = packet->ReadFloat();
+    const float hull = packet->ReadFloat();
+    if (packet->Bad()) {
+        Drop("user ship cut short");
+        return;
+    }
+    // The type picks the hull model from a table that has room for the
+    // known hulls only: refused before it indexes anything.
+    if (shiptype >= kShipTypes) {
+        Drop(("unknown ship type " + std::to_string(shiptype)).c_str());
+        return;
+    }
+    PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
+    if (!space || !space->usership_)
+        return;   // docked, or before the first state: nothing to apply to
+    // Type, model (0, type), hull maximum and hull go to the user ship once
+    // the user ship carries them.
+    (void)hullmax;
+    (void)hull;
+}
+
+void cStateChangeProcessor::OnLoading(cPacket* packet)
+{
+    const BYTE value = packet->ReadByte();
+    if (packet->Bad()) {
+        Drop("loading value missing");
+        return;
+    }
+    if (BYTE* flag = HandshakeFlag())
+        *flag = value;
+}
+
+void cStateChangeProcessor::SwitchToSpaceState()
+{
+    if (!g_resource)
+        return;
+    delete g_resource->state_;
+    g_resource->state_ = nullptr;
+    g_resource->state_ = new PROCESSING::cSpaceState();
+}
+
+void cStateChangeProcessor::SwitchToDockingState()
+{
+    if (!g_resource)
+        return;
+    delete g_resource->state_;
+    g_resource->state_ = nullptr;
+    g_resource->state_ = new PROCESSING::cDockingState();
+}
+
+void cStateChangeProcessor::SendFirstLoadingPacket(cClientConnection* connection)
+{
+    cPacket first(kTypeState);
+    first.AppendByte(kSubLoadingStep);
+    BYTE* flag = HandshakeFlag();
+    if (flag)
+        *flag = cLoadInit::HANDSHAKE_SENT;
+    first.AppendByte(cLoadInit::HANDSHAKE_SENT);
+    if (connection)
+        connection->Send(first);
+}
+
+} // namespace NETWORK
