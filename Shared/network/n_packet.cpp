@@ -1,0 +1,154 @@
+#include "Shared/network/n_packet.h"
+
+#include <cstring>
+
+namespace NETWORK {
+
+namespace {
+// What a failed ReadBytes hands out: callers may copy up to a whole packet.
+const BYTE kZeros[cPacket::kMaxLength + 1] = {};
+}
+
+cPacket::cPacket()
+    : length_(0), position_(0), bad_(false), overflow_(false)
+{
+    std::memset(data_, 0, sizeof data_);
+}
+
+cPacket::cPacket(BYTE type)
+    : length_(1), position_(1), bad_(false), overflow_(false)
+{
+    std::memset(data_, 0, sizeof data_);
+    data_[0] = type;
+}
+
+bool cPacket::Reserve(DWORD size)
+{
+    if (overflow_ || position_ > kMaxLength || size > kMaxLength - position_) {
+        overflow_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool cPacket::Take(DWORD size)
+{
+    if (position_ > length_ || size > length_ - position_) {
+        bad_ = true;
+        if (position_ < length_)
+            position_ = length_;
+        return false;
+    }
+    return true;
+}
+
+void cPacket::AppendByte(BYTE value)
+{
+    AppendBytes(&value, 1);
+}
+
+void cPacket::AppendInt(DWORD value)
+{
+    const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+    AppendBytes(bytes, 4);
+}
+
+void cPacket::AppendFloat(float value)
+{
+    DWORD bits;
+    static_assert(sizeof bits == sizeof value, "IEEE single precision");
+    std::memcpy(&bits, &value, sizeof bits);
+    AppendInt(bits);
+}
+
+void cPacket::AppendString(const char* text)
+{
+    if (!text)
+        text = "";
+    AppendBytes(text, static_cast<DWORD>(std::strlen(text)) + 1);
+}
+
+void cPacket::AppendString(const std::string& text)
+{
+    // Only up to an embedded zero: the reader stops there anyway, and bytes
+    // after it would be taken for the next field.
+    AppendString(text.c_str());
+}
+
+void cPacket::AppendBytes(const void* bytes, DWORD count)
+{
+    if (!Reserve(count))
+        return;
+    if (count)
+        std::memcpy(data_ + position_, bytes, count);
+    position_ += count;
+    if (position_ > length_)
+        length_ = position_;
+}
+
+BYTE cPacket::ReadByte()
+{
+    if (!Take(1))
+        return 0;
+    return data_[position_++];
+}
+
+DWORD cPacket::ReadInt()
+{
+    if (!Take(4))
+        return 0;
+    const BYTE* p = data_ + position_;
+    position_ += 4;
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
+
+float cPacket::ReadFloat()
+{
+    const DWORD bits = ReadInt();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+const char* cPacket::ReadString()
+{
+    // Nothing left at all is a read past the end, not an empty string.
+    if (!Take(1))
+        return reinterpret_cast<const char*>(kZeros);
+    char* start = reinterpret_cast<char*>(data_ + position_);
+    const DWORD remaining = length_ - position_;
+    const void* zero = std::memchr(start, 0, remaining);
+    if (zero) {
+        position_ += static_cast<DWORD>(static_cast<const char*>(zero) - start) + 1;
+        return start;
+    }
+    // Unterminated last string: the spare byte after the valid ones ends it.
+    data_[length_] = 0;
+    position_ = length_;
+    return start;
+}
+
+const BYTE* cPacket::ReadBytes(DWORD count)
+{
+    if (!Take(count))
+        return kZeros;
+    const BYTE* p = data_ + position_;
+    position_ += count;
+    return p;
+}
+
+bool cPacket::Fill(const BYTE* bytes, DWORD count)
+{
+    if (count > kMaxLength)
+        return false;
+    std::memset(data_, 0, sizeof data_);
+    if (count)
+        std::memcpy(data_, bytes, count);
+    length_ = count;
+    position_ = 0;
+    bad_ = false;
+    overflow_ = false;
+    return true;
+}
+
+} // namespace NETWORK

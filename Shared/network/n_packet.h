@@ -1,0 +1,71 @@
+#pragma once
+// One message of the client-server protocol: a type byte, by convention a
+// sub-type byte, then fields written and read strictly in order. On the
+// stream every packet travels behind one length byte, so it holds at most
+// 255 bytes; the buffer has a 256th byte only for the terminating zero that
+// ReadString may have to add after an unterminated last string.
+//
+// Fields are little-endian and unaligned whatever the machine: they are
+// encoded byte by byte, never by casting a record onto the buffer.
+//
+// Packets come from outside, so reading is bounded: a read that would pass
+// the valid length returns zero (or an empty string), moves to the end and
+// marks the packet bad for good. Handlers read into temporaries, test Bad()
+// and apply nothing from a bad packet. Writing is bounded the same way: an
+// append that would pass 255 bytes is refused and marks the packet
+// overflowed, and the connection refuses to send it.
+#include <string>
+#include "platform/win32/w32_types.h"
+
+namespace NETWORK {
+
+class cPacket
+{
+public:
+    // The length travels in one byte.
+    static constexpr DWORD kMaxLength = 255;
+
+    // For receiving: empty; the connection fills it with Fill.
+    cPacket();
+    // For sending: the type byte is written, length and position are 1.
+    explicit cPacket(BYTE type);
+
+    void AppendByte(BYTE value);
+    void AppendInt(DWORD value);
+    void AppendFloat(float value);
+    void AppendString(const char* text);          // the characters and a zero
+    void AppendString(const std::string& text);
+    void AppendBytes(const void* bytes, DWORD count);
+
+    BYTE ReadByte();
+    DWORD ReadInt();
+    float ReadFloat();
+    // Points into the packet; valid as long as the packet. An unterminated
+    // last string is terminated in place and read to the end.
+    const char* ReadString();
+    // Points into the packet; on a shortfall points to zeros instead (count
+    // up to kMaxLength + 1) and the packet is bad.
+    const BYTE* ReadBytes(DWORD count);
+
+    // Replaces the contents with count received bytes; false (and nothing
+    // stored) when count is over kMaxLength.
+    bool Fill(const BYTE* bytes, DWORD count);
+
+    // A read went past the valid bytes.
+    bool Bad() const { return bad_; }
+    // An append was refused because the packet would pass 255 bytes.
+    bool Overflowed() const { return overflow_; }
+
+    DWORD length_;
+    DWORD position_;
+    BYTE data_[kMaxLength + 1];
+
+private:
+    bool Reserve(DWORD size);   // room to append size bytes
+    bool Take(DWORD size);      // size valid bytes left to read
+
+    bool bad_;
+    bool overflow_;
+};
+
+} // namespace NETWORK

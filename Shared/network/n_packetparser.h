@@ -1,0 +1,39 @@
+#pragma once
+// Hands every received packet to the processor registered for its type
+// byte, strictly in arrival order. Owns the processors.
+#include <memory>
+#include "Shared/network/n_packetparselet.h"
+
+namespace PROCESSING { class cLog; }
+
+namespace NETWORK {
+
+class cClientConnection;
+
+class cPacketParser
+{
+public:
+    static constexpr int kSlots = 256;
+
+    // log is not owned and may be null.
+    explicit cPacketParser(PROCESSING::cLog* log);
+    ~cPacketParser();
+    cPacketParser(const cPacketParser&) = delete;
+    cPacketParser& operator=(const cPacketParser&) = delete;
+
+    // Takes ownership. A slot is filled once: a second processor for the
+    // same type is refused (and deleted), false.
+    bool AddParselet(cPacketParselet* parselet, BYTE type);
+    cPacketParselet* Parselet(BYTE type) const { return slots_[type].get(); }
+
+    // Empties the connection's incoming list.
+    void Parse(cClientConnection* connection);
+
+private:
+    void Log(const char* text);
+
+    std::unique_ptr<cPacketParselet> slots_[kSlots];
+    PROCESSING::cLog* log_;
+};
+
+} // namespace NETWORK
