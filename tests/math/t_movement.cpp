@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
 #include "Shared/math/m_thrustmovement.h"
 #include "t_helpers.h"
 
@@ -249,4 +253,25 @@ TEST(MovementState, NonFiniteRecordsAreRefused)
             ExpectNear(m.world_, world, 0.0f);
         }
     EXPECT_TRUE(sMovementState::FromBytes(good).IsFinite());
+}
+
+// The refusal is written to the application's log.
+TEST(MovementState, RefusalIsLogged)
+{
+    const char* name = "t_movement_refused.log";
+    std::remove(name);
+    {
+        PROCESSING::cResource resource;
+        resource.log_.reset(new PROCESSING::cLog(name));
+        PROCESSING::g_resource = &resource;
+        sMovementState r;
+        r.velocity.y = std::numeric_limits<float>::quiet_NaN();
+        cThrustMovement m;
+        EXPECT_FALSE(m.SetState(r));
+    }
+    EXPECT_EQ(PROCESSING::g_resource, nullptr);
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Movement record refused"), std::string::npos) << text.str();
 }
