@@ -1,0 +1,67 @@
+#pragma once
+// The launcher's connection steps: connect, check the client version, log
+// in with the challenge digest or create an account, one step per call.
+// Reads the plain field record and reports each step as a status text
+// (Windows-1252 bytes); it never touches a widget, so it runs without a
+// display.
+#include <functional>
+#include <string>
+#include "Client/window/w_loaderfields.h"
+#include "platform/win32/w32_types.h"
+
+namespace FILEIO { class cConfig; }
+namespace NETWORK {
+class cClientConnection;
+class cLoginProcessor;
+}
+
+namespace WINDOW {
+
+class cLoaderStep
+{
+public:
+    enum {
+        STEP_IDLE = 0, STEP_FINISH = 1, STEP_CONNECT = 2, STEP_LOGIN = 3,
+        STEP_LOGINWAIT = 4, STEP_REGISTER = 5, STEP_REGISTERWAIT = 6, STEP_LOGGEDIN = 7
+    };
+
+    // Longest user name and e-mail we send: both fit a packet together with
+    // the digest, with room to spare.
+    static const size_t MAX_USERNAME = 64;
+    static const size_t MAX_EMAIL = 128;
+
+    typedef std::function<void(const std::string&)> tStatusSink;
+
+    cLoaderStep(NETWORK::cClientConnection& connection, NETWORK::cLoginProcessor& login,
+                FILEIO::cConfig& config, tStatusSink status);
+
+    // The Connect button: starts a login (or an account creation) when idle.
+    // False when a run is already going on.
+    bool Begin(bool registering);
+
+    // One step; true once logged in.
+    bool Step(const sLoaderFields& fields);
+
+    BYTE GetStep() const { return step_; }
+
+    // md5hex(first digest, then the challenge in unsigned decimal).
+    static std::string LoginDigest(const std::string& firstdigest, DWORD challenge);
+
+private:
+    void Finish();
+    void Connect();
+    void Login(const sLoaderFields& fields);
+    void LoginWait();
+    void Register(const sLoaderFields& fields);
+    void RegisterWait();
+    // The port setting; 0 when it is not a number from 1 to 65535.
+    int ReadPort() const;
+
+    NETWORK::cClientConnection& connection_;
+    NETWORK::cLoginProcessor& login_;
+    FILEIO::cConfig& config_;
+    tStatusSink status_;
+    BYTE step_;
+};
+
+} // namespace WINDOW
