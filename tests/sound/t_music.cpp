@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include "Client/sound/s_music.h"
+#include "platform/fmod/fmod.h"
+#include "platform/fmod/fmod_layer.h"
+#include "sound_fixture.h"
+
+using namespace SOUNDTEST;
+
+namespace {
+const DWORD kPress = 0;
+const DWORD kRelease = 2;
+}
+
+class Music : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSOUND_Init(44100, 32, FSOUND_INIT_STREAM_FROM_MAIN_THREAD));
+    }
+    void TearDown() override { FSOUND_Close(); }
+
+    std::vector<std::string> Sorted(std::vector<std::string> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    cScratch scratch_;
+    cWorkIn work_{scratch_.Path()};
+    cAudioDriver driver_{"dummy"};   // a real mixer, whatever the environment says
+};
+
+TEST_F(Music, RecognisesTheMusicExtensions)
+{
+    WriteText("data/music/keep-folder-empty.txt", "");
+    SOUND::cMusic music;
+    struct { const char* name; bool music; } cases[] = {
+        {"a.mp3", true}, {"A.MP3", true}, {"song.Mid", true}, {"x.midi", true}, {"y.sgt", true},
+        {"z.xm", true}, {"w.aiff", true}, {"many.dots.ogg", true},
+        {".x.mp3", false}, {".mp3", false}, {"noext", false}, {"a.mp", false}, {"a.mp3x", false},
+        {"a.txt", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(music.IsMusicFile(c.name), c.music) << c.name;
+}
+
+TEST_F(Music, WalkFindsMusicInNestedFoldersWithoutFollowingLinks)
+{
+    WriteTone("data/music/top.wav", 0.05);
+    WriteText("data/music/readme.txt", "not music");
+    WriteText("data/music/noext", "not music");
+    WriteText("data/music/sub/b.OGG", "x");
+    WriteText("data/music/sub/deeper/c.mod", "x");
+    WriteText("data/music/.hidden/d.mp3", "x");
+    WriteText("data/music/.e.mp3", "x");
+    // A link back to the top would make an endless walk if followed.
+    std::filesystem::create_directory_symlink("..", "data/music/sub/loop");
+
+    SOUND::cMusic music;
+    const std::vector<std::string> expected = {
+        "data\\music\\sub\\b.OGG", "data\\music\\sub\\deeper\\c.mod", "data\\music\\top.wav"};
+    EXPECT_EQ(Sorted(music.Files()), expected);
+}
+
+TEST_F(Music, DeepTreeIsCutOff)
+{
+    std::string folder = "data/music";
+    for (int i = 0; i < 40; ++i)
+        folder += "/d";
+    WriteText(folder + "/deep.mp3", "x");
+    WriteText("data/music/d/shallow.mp3", "x");
+    SOUND::cMusic music;
+    EXPECT_EQ(music.Files(), std::vector<std::string>{"data\\music\\d\\shallow.mp3"});
+}
+
+TEST_F(Music, NoMusicFolderMeansSilenceAndKeysDoNothing)
+{
+    SOUND::cMusic music;
+    EXPECT_TRUE(music.Files().empty());
+    EXPECT_FALSE(music.Play(0));
+    EXPECT_FALSE(music.Play(-1));
+    music.OnKey(SOUND::cMusic::kActionNext, kPress);
+    music.OnKey(SOUND::cMusic::kActionPrevious, kPress);
+    EXPECT_EQ(music.Current(), 0);
+    EXPECT_TRUE(FMODLAYER::State().streams.empty());
+}
+
+TEST_F(Music, KeysMoveThroughTheFilesAndWrapAround)
+{
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        WriteTone(std::string("data/music/") + name, 0.05);
+    SOUND::cMusic music;
+    ASSERT_EQ(music.Files().size(), 3u);
+    struct { INT from; DWORD action; DWORD state; INT to; } cases[] = {
+        {2, SOUND::cMusic::kActionNext, kPress, 0},
+        {0, SOUND::cMusic::kActionPrevious, kPress, 2},
+        {0, SOUND::cMusic::kActionNext, kPress, 1},
+        {1, SOUND::cMusic::kActionNext, kRelease, 1},      // releases are ignored
+        {1, SOUND::cMusic::kActionPrevious, kRelease, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(music.Play(c.from));
+        music.OnKey(c.action, c.state);
+        EXPECT_EQ(music.Current(), c.to) << c.from << " action " << c.action << " state " << c.state;
+        EXPECT_EQ(FMODLAYER::State().streams.size(), 1u);
+    }
+}
+
+TEST_F(Music, UnplayableFileStopsTheOldTrackAndTheNextKeyMovesOn)
+{
+    WriteTone("data/music/a.wav", 0.05);
+    WriteText("data/music/b.sgt", "not a segment the mixer knows");
+    SOUND::cMusic music;
+    ASSERT_EQ(music.Files().size(), 2u);
+    const INT good = music.Files()[0] == "data\\music\\a.wav" ? 0 : 1;
+    const INT bad = 1 - good;
+
+    ASSERT_TRUE(music.Play(good));
+    EXPECT_NE(FMODLAYER::State().playingstream, nullptr);
+    EXPECT_FALSE(music.Play(bad));
+    EXPECT_EQ(music.Current(), bad);
+    // The old stream is closed and forgotten; nothing plays.
+    EXPECT_TRUE(FMODLAYER::State().streams.empty());
+    EXPECT_EQ(FMODLAYER::State().playingstream, nullptr);
+
+    music.OnKey(SOUND::cMusic::kActionNext, kPress);
+    EXPECT_EQ(music.Current(), good);
+    EXPECT_NE(FMODLAYER::State().playingstream, nullptr);
+}
+
+TEST_F(Music, GeneratedMusicPlaysAsAStream)
+{
+    cWorkIn run(KESTRELON_RUN_DIR);
+    SOUND::cMusic music;
+    ASSERT_FALSE(music.Files().empty());
+    EXPECT_NE(FMODLAYER::State().playingstream, nullptr);
+}

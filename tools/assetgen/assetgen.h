@@ -1,0 +1,19 @@
+#pragma once
+// The asset generator's generators and the helpers they share. Every
+// generator writes below the runtime folder it is given and must produce the
+// same bytes on every run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ASSETGEN {
+
+// Writes `bytes` to runfolder/relative, creating folders as needed. False
+// (with a message on standard error) when the file cannot be written.
+bool WriteAsset(const std::string& runfolder, const std::string& relative,
+                const std::vector<uint8_t>& bytes);
+
+// Generators, one per kind of asset; each returns false on failure.
+bool GenerateSounds(const std::string& runfolder);
+
+} // namespace ASSETGEN
