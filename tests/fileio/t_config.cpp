@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "Client/fileio/f_config.h"
+
+namespace {
+
+std::string ReadAll(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// What one entry answers: its integer (if any) and its text (if any).
+struct sAnswer {
+    bool isint;
+    int intvalue;
+    bool hastext;
+    std::string text;
+};
+
+sAnswer Ask(const FILEIO::cConfig& config, const char* name)
+{
+    sAnswer answer {false, -999, false, ""};
+    answer.isint = config.GetInt(name, &answer.intvalue);
+    answer.hastext = config.GetString(name, &answer.text);
+    return answer;
+}
+
+} // namespace
+
+TEST(Config, ParseClassifiesValues)
+{
+    struct sCase {
+        const char* line;
+        bool exists;      // the entry is there (possibly without value)
+        bool isint;
+        int intvalue;
+        bool hastext;
+        const char* text; // what GetString answers
+        const char* saved; // the entry's line in the serialized text
+    };
+    const sCase cases[] = {
+        {"a = 5", true, true, 5, true, "5", "a = 5"},
+        {"a = 5.0", true, false, 0, true, "5.0", "a = 5.0"},
+        {"a = .5", true, false, 0, true, ".5", "a = .5"},
+        {"a = -5", true, false, 0, true, "-5", "a = -5"},
+        {"a = 1.2.3", true, false, 0, true, "1.2.3", "a = 1.2.3"},
+        {"a = x = y", true, false, 0, true, "x = y", "a = x = y"},
+        {"a", true, false, 0, false, "", "a"},
+        {"a =", true, false, 0, false, "", "a"},
+        {"a =   \r", true, false, 0, false, "", "a"},
+        {"a = 5 // x", true, false, 0, true, "5 // x", "a = 5 // x"},
+        {"  a  =  hello world  \r", true, false, 0, true, "hello world", "a = hello world"},
+        {"a = 007", true, true, 7, true, "007", "a = 007"},
+        {"a = 99999999999", true, false, 0, true, "99999999999", "a = 99999999999"},
+        {"a = 2147483647", true, true, 2147483647, true, "2147483647", "a = 2147483647"},
+        {"// a = 5", false, false, 0, false, "", nullptr},
+        {"   // a = 5", false, false, 0, false, "", nullptr},
+        {"= 5", false, false, 0, false, "", nullptr},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        FILEIO::cConfig config;
+        ASSERT_TRUE(config.Parse(c.line, false));
+        EXPECT_EQ(config.Count(), c.exists ? 1 : 0);
+        sAnswer answer = Ask(config, "a");
+        EXPECT_EQ(answer.isint, c.isint);
+        if (c.isint)
+            EXPECT_EQ(answer.intvalue, c.intvalue);
+        EXPECT_EQ(answer.hastext, c.hastext);
+        if (c.hastext)
+            EXPECT_EQ(answer.text, c.text);
+        if (c.saved)
+            EXPECT_NE(config.SerializeText().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos);
+    }
+    FILEIO::cConfig config;
+    EXPECT_FALSE(config.Parse(nullptr, false));
+}
+
+TEST(Config, LinesEndingsAndReplacement)
+{
+    FILEIO::cConfig config;
+    ASSERT_TRUE(config.Parse("x\r\ny\nz = 1\r\nz = 2\n\n  \r\nw = 3", false));
+    EXPECT_EQ(config.Count(), 4);
+    int z = 0, w = 0;
+    EXPECT_TRUE(config.GetInt("Z", &z));
+    EXPECT_EQ(z, 2);
+    EXPECT_TRUE(config.GetInt("w", &w));
+    EXPECT_EQ(w, 3);
+    // The parse stops at the first zero byte; an owned text is released.
+    char* owned = new char[8];
+    std::snprintf(owned, 8, "q = 4");
+    owned[3] = 0;
+    ASSERT_TRUE(config.Parse(owned, true));
+    EXPECT_EQ(config.Count(), 5);
+    EXPECT_FALSE(config.GetInt("q", &z));
+}
+
+TEST(Config, OrderNamesAndCapacity)
+{
+    FILEIO::cConfig config;
+    EXPECT_TRUE(config.SetInt("abc", 1));
+    EXPECT_TRUE(config.SetInt("Abc", 2));   // the same entry
+    EXPECT_TRUE(config.SetInt("ab", 3));
+    EXPECT_TRUE(config.SetInt("a_", 4));
+    EXPECT_TRUE(config.SetInt("aZ", 5));
+    EXPECT_TRUE(config.SetString("\xE9t\xE9", "high bytes"));
+    EXPECT_EQ(config.Count(), 5);
+    int value = 0;
+    EXPECT_TRUE(config.GetInt("ABC", &value));
+    EXPECT_EQ(value, 2);
+    const std::string text = config.SerializeText();
+    const size_t ab = text.find("\r\nab = "), abc = text.find("\r\nabc = "), az = text.find("\r\naZ = "),
+                 underscore = text.find("\r\na_ = "), high = text.find("\r\n\xE9t\xE9 = ");
+    EXPECT_LT(ab, abc);          // the shorter name first
+    EXPECT_LT(abc, az);
+    EXPECT_LT(az, underscore);   // '_' after the letters
+    EXPECT_LT(underscore, high); // bytes above 0x7F last, never upper-cased
+
+    EXPECT_TRUE(config.SetNone(std::string(31, 'n').c_str()));
+    EXPECT_FALSE(config.SetNone(std::string(32, 'n').c_str()));
+    EXPECT_FALSE(config.SetString(std::string(32, 'n').c_str(), "x"));
+
+    FILEIO::cConfig table;
+    EXPECT_EQ(table.Capacity(), 64);
+    char name[16];
+    for (int i = 0; i < 256; ++i) {
+        std::snprintf(name, sizeof name, "key%03d", i);
+        ASSERT_TRUE(table.SetInt(name, i));
+        if (i == 63)
+            EXPECT_EQ(table.Capacity(), 64);
+        if (i == 64)
+            EXPECT_EQ(table.Capacity(), 96);
+    }
+    EXPECT_EQ(table.Capacity(), 256);
+    EXPECT_FALSE(table.SetInt("one more", 1));
+    EXPECT_TRUE(table.SetInt("key100", 7));   // replacing still works when full
+    table.Clear();
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.Capacity(), 256);
+}
+
+TEST(Config, SerializeHeaderAndLines)
+{
+    FILEIO::cConfig config;
+    config.SetNone("b none");
+    config.SetInt("c int", -12);
+    config.SetFloat("d float", 0.5f);
+    config.SetString("e string", "some text");
+    int length = 0;
+    std::unique_ptr<char[]> text(config.Serialize(&length));
+    const std::string expected =
+        "// This config is automatically\r\n"
+        "// generated. Comments will be\r\n"
+        "// overwritten. Do not edit\r\n"
+        "// unless you know what you're\r\n"
+        "// doing!\r\n"
+        "\r\n"
+        "b none\r\n"
+        "c int = -12\r\n"
+        "d float = 0.500000\r\n"
+        "e string = some text\r\n";
+    EXPECT_EQ(std::string(text.get(), length), expected);
+}
+
+TEST(Config, StringsSurviveSaveAndLoad)
+{
+    const char* file = "t_config_roundtrip.cfg";
+    std::remove(file);
+    {
+        FILEIO::cConfig config;
+        config.SetString("login username", "007");
+        config.SetString("name", "1.5");
+        config.SetString("line breaks", "one\r\ntwo\nthree");
+        config.SetInt("server port", 8008);
+        config.SetFloat("ratio", 0.25f);
+        config.SetNone("flag");
+        ASSERT_TRUE(config.Save(file));
+    }
+    for (int generation = 0; generation < 2; ++generation) {
+        // Loaded and saved again: nothing changes on the second pass either.
+        FILEIO::cConfig config;
+        ASSERT_TRUE(config.Load(file));
+        EXPECT_EQ(config.Count(), 6);
+        std::string text;
+        EXPECT_TRUE(config.GetString("login username", &text));
+        EXPECT_EQ(text, "007");
+        EXPECT_TRUE(config.GetString("name", &text));
+        EXPECT_EQ(text, "1.5");
+        EXPECT_TRUE(config.GetString("line breaks", &text));
+        EXPECT_EQ(text, "onetwothree");
+        int port = 0;
+        EXPECT_TRUE(config.GetInt("server port", &port));
+        EXPECT_EQ(port, 8008);
+        EXPECT_TRUE(config.GetString("ratio", &text));
+        EXPECT_EQ(text, "0.250000");
+        EXPECT_FALSE(config.GetString("flag", &text));
+        ASSERT_TRUE(config.Save(file));
+    }
+    // Only the owner may read it: it can hold a password digest.
+    struct stat info {};
+    ASSERT_EQ(::stat(file, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(::access((std::string(file) + ".tmp").c_str(), F_OK), 0);
+    std::remove(file);
+}
+
+TEST(Config, LoadMissingEmptyAndAdding)
+{
+    FILEIO::cConfig config;
+    EXPECT_FALSE(config.Load("t_config_does_not_exist.cfg"));
+    const char* file = "t_config_empty.cfg";
+    { std::ofstream out(file); }
+    config.SetInt("kept", 1);
+    EXPECT_TRUE(config.Load(file));
+    { std::ofstream out(file, std::ios::binary); out << "added = 2\r\n"; }
+    EXPECT_TRUE(config.Load(file));
+    int value = 0;
+    EXPECT_TRUE(config.GetInt("kept", &value));
+    EXPECT_TRUE(config.GetInt("added", &value));
+    EXPECT_EQ(value, 2);
+    std::remove(file);
+}
+
+TEST(Config, FailedSaveKeepsTheOldFile)
+{
+    // The temporary file cannot be made (a folder is in its place), as when
+    // the disk is full or the folder read-only: the old file must stay whole.
+    const std::string file = "t_config_failsave.cfg";
+    const std::string blocker = file + ".tmp";
+    ::rmdir(blocker.c_str());
+    { std::ofstream out(file, std::ios::binary); out << "old = 1\r\n"; }
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    FILEIO::cConfig config;
+    config.SetInt("new", 2);
+    EXPECT_FALSE(config.Save(file.c_str()));
+    EXPECT_EQ(ReadAll(file), "old = 1\r\n");
+    ::rmdir(blocker.c_str());
+    std::remove(file.c_str());
+}
