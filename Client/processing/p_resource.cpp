@@ -1,6 +1,12 @@
 #include "Client/processing/p_resource.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include "Client/fileio/f_config.h"
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_timer.h"
+#include "Client/window/w_window.h"
 #include "Client/processing/p_statebase.h"
 
 namespace PROCESSING {
@@ -12,12 +18,18 @@ cResource::cResource()
 {
 }
 
-bool cResource::Init(HINSTANCE /*instance*/)
+bool cResource::Init(HINSTANCE instance)
 {
+    if (!instance)
+        instance = GetModuleHandle(nullptr);
+
     // 1. Log.
     log_.reset(new cLog("client.log"));
 
     // 2. Configuration: settings.cfg, else defaults.cfg.
+    config_.reset(new FILEIO::cConfig());
+    if (!config_->Load("settings.cfg"))
+        config_->Load("defaults.cfg");
 
     // 3. Renderer and the Direct3D object.
 
@@ -26,6 +38,7 @@ bool cResource::Init(HINSTANCE /*instance*/)
     // 5. Adapter enumeration.
 
     // 6. Seed the random generator.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // 7. Winsock 1.1.
 
@@ -38,10 +51,19 @@ bool cResource::Init(HINSTANCE /*instance*/)
     // 11. Launcher; then save settings.cfg.
 
     // 12. Frame timer.
+    timer_.reset(new cTimer(true));
 
     // 13. Game window.
+    {
+        const int width = ReadCheckedInt(*config_, "window width", 800, 320, 16384);
+        const int height = ReadCheckedInt(*config_, "window height", 600, 240, 16384);
+        window_.reset(new WINDOW::cWindow());
+        window_->Create(static_cast<DWORD>(width), static_cast<DWORD>(height), instance);
+    }
 
-    // 14. Display mode.
+    // 14. Display mode. ("fullscreen adapter" and "fullscreen mode" come from
+    //     the user-editable file: read them with ReadCheckedInt against the
+    //     enumerated adapters and modes.)
 
     // 15. Device.
 
@@ -111,6 +133,10 @@ cResource::~cResource()
     // 3. Close FMOD; clean up Winsock.
 
     // 4. Save and release the configuration.
+    if (config_) {
+        config_->Save("settings.cfg");
+        config_.reset();
+    }
 
     // 5.
     g_resource = nullptr;
