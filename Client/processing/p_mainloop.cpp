@@ -3,12 +3,15 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include "Client/graphics/g_render.h"
+#include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_timer.h"
 #include "Client/processing/p_userexception.h"
+#include "platform/fmod/fmod.h"
 #include "platform/win32/w32_keyboard.h"
 #include "platform/win32/w32_message.h"
 #include "platform/win32/w32_msgbox.h"
@@ -82,6 +85,10 @@ int MainLoop()
 
         // Before the first frame.
         // 3. Orthographic projection and an identity view on the renderer.
+        if (g_resource->render_) {
+            g_resource->render_->SetOrthographic();
+            g_resource->render_->SetViewMatrix(MATH::cMatrix());
+        }
         // 4. Drop the keyboard events buffered so far (key control).
 
         double clockFraction = 0.0;
@@ -111,10 +118,26 @@ int MainLoop()
             }
 
             // 6. Idle seconds of the connection; more than 30 means the server is gone.
+            //    Only a game that has had a server can lose it: before anything
+            //    connected (no launcher run) there is nothing to time out.
+            if (NETWORK::cClientConnection* connection = g_resource->connection_.get()) {
+                if (connection->EverConnected()) {
+                    connection->idleseconds_ += dt;
+                    if (connection->idleseconds_ > 30.0f) {
+                        LogLine(__FILE__, __LINE__, "Server ping timeout (30 seconds)", 0);
+                        g_resource->errortext_ = "Connection to server lost (ping timeout)";
+                        break;
+                    }
+                }
+            }
 
             // 7. Poll the connection: receive and dispatch packets, send the queued ones.
+            //    Harmless while nothing is connected.
+            if (g_resource->connection_)
+                g_resource->connection_->Poll();
 
             // 8. Sound update (streams and 3-D channels).
+            FSOUND_Update();
 
             // 9. Key control: deliver the buffered keyboard events.
 
@@ -132,7 +155,10 @@ int MainLoop()
             }
 
             // 11. Drawing when the device is usable, else yield.
-            Sleep(1);   // nothing draws yet; replaced by the renderer's step
+            if (g_resource->render_ && g_resource->render_->CheckDevice())
+                g_resource->render_->RenderFrame();
+            else
+                Sleep(1);
         }
 
         // After the loop.

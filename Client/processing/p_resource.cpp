@@ -1,13 +1,26 @@
 #include "Client/processing/p_resource.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include "Client/fileio/f_config.h"
 #include "Client/processing/p_log.h"
+#include "Client/sound/s_music.h"
+#include "Client/sound/s_samplemanager.h"
+#include "platform/fmod/fmod.h"
 #include "Client/processing/p_timer.h"
 #include "Client/window/w_window.h"
+#include "Client/network/n_clientconnection.h"
+#include "Client/network/n_loginprocessor.h"
+#include "platform/winsock/ws_winsock.h"
+#include "Client/network/n_statechangeprocessor.h"
+#include "Shared/network/n_packetparser.h"
+#include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_processor.h"
 #include "Client/processing/p_statebase.h"
+#include "Client/graphics/g_enumeration.h"
+#include "Client/graphics/g_render.h"
 
 namespace PROCESSING {
 
@@ -32,21 +45,50 @@ bool cResource::Init(HINSTANCE instance)
         config_->Load("defaults.cfg");
 
     // 3. Renderer and the Direct3D object.
+    render_.reset(new GRAPHICS::cRender());
+    if (!render_->CreateDirect3D())
+        return false;
 
     // 4. Capability checks of adapter 0.
+    {
+        D3DCAPS9 caps;
+        std::memset(&caps, 0, sizeof caps);
+        render_->d3d_->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
+        if (caps.PixelShaderVersion < D3DPS_VERSION(2, 0)) {
+            errortext_ = "Video card does not support PS2.0, Check min specs";
+            return false;
+        }
+        if (!(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)) {
+            errortext_ = "Video card does not support Hardware transformation and lighting, Check min specs";
+            return false;
+        }
+        if (!(caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET)) {
+            errortext_ = "Video card does not support Stream offsets, Contact author on forum and list video card model";
+            return false;
+        }
+    }
 
     // 5. Adapter enumeration.
+    enumeration_.reset(new GRAPHICS::cEnumeration());
+    enumeration_->Enumerate(render_->d3d_);
 
     // 6. Seed the random generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // 7. Winsock 1.1.
+    WINSOCK::WSADATA wsadata;
+    if (WINSOCK::WSAStartup(0x0101, &wsadata) != 0)
+        return false;
 
     // 8. Packet parser.
+    parser_.reset(new NETWORK::cPacketParser(log_.get()));
 
     // 9. Login processor for packet type 0.
+    loginprocessor_ = new NETWORK::cLoginProcessor();
+    parser_->AddParselet(loginprocessor_, 0);
 
     // 10. Connection.
+    connection_.reset(new NETWORK::cClientConnection(parser_.get()));
 
     // 11. Launcher; then save settings.cfg.
 
@@ -64,17 +106,32 @@ bool cResource::Init(HINSTANCE instance)
     // 14. Display mode. ("fullscreen adapter" and "fullscreen mode" come from
     //     the user-editable file: read them with ReadCheckedInt against the
     //     enumerated adapters and modes.)
+    render_->ChooseDisplayMode(*config_, enumeration_.get());
 
     // 15. Device.
+    if (!render_->CreateDevice())
+        return false;
 
     // 16. Release the enumeration.
+    enumeration_.reset();
 
     // 17. Input.
 
-    // 18. Sound.
+    // 18. Sound. Results are not tested: without a device the sound layer
+    //     runs silent and everything else goes on.
+    FSOUND_SetDriver(0);
+    FSOUND_SetMinHardwareChannels(16);
+    FSOUND_SetSpeakerMode(FSOUND_SPEAKERMODE_STEREO);
+    FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND);
+    FSOUND_SetHWND(window_ ? window_->GetHandle() : nullptr);
+    FSOUND_Init(44100, 32, FSOUND_INIT_STREAM_FROM_MAIN_THREAD);
+    FSOUND_3D_SetRolloffFactor(1.0f);
 
     // 19. Managers: samples, music, models, vertex buffers, fonts, shaders,
     //     GUI manager, Perlin noise, catalogue, key control, loading screen.
+    samples_.reset(new SOUND::cSampleManager());
+    music_.reset(new SOUND::cMusic());
+    loadinit_.reset(new cLoadInit());
 
     return true;
 }
@@ -87,12 +144,16 @@ bool cResource::InitGame()
     guard = 1;
 
     // 2. Scheduler.
+    processor_.reset(new cProcessor());
 
     // 3. Packet processors: 5, 1, 2, 3, 4, 6.
+    if (parser_)
+        parser_->AddParselet(new NETWORK::cStateChangeProcessor(), 4);
 
     // 4. Particles, console, pointer, overlay.
 
     // 5. First loading packet.
+    NETWORK::cStateChangeProcessor::SendFirstLoadingPacket(connection_.get());
 
     return true;
 }
@@ -109,6 +170,7 @@ cResource::~cResource()
     ortho_.reset();
     pointer_.reset();
     parser_.reset();
+    loginprocessor_ = nullptr;   // the parser owned and deleted it
     connection_.reset();
     directinput_.reset();
     models_.reset();
@@ -131,6 +193,8 @@ cResource::~cResource()
     log_.reset();
 
     // 3. Close FMOD; clean up Winsock.
+    FSOUND_Close();
+    WINSOCK::WSACleanup();
 
     // 4. Save and release the configuration.
     if (config_) {

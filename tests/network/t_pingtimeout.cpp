@@ -1,0 +1,115 @@
+// The frame loop's keep-alive time-out, with a scripted frame timer.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Client/network/n_clientconnection.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_mainloop.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_timer.h"
+#include "platform/win32/w32_message.h"
+#include "platform/win32/w32_msgbox.h"
+#include "platform/win32/w32_time.h"
+#include "t_netutil.h"
+
+using PROCESSING::g_resource;
+
+namespace {
+
+// Each timer read after the first advances by one scripted step; when the
+// script is used up the quit flag ends the loop.
+std::vector<LONGLONG> g_steps;
+size_t g_reads = 0;
+LONGLONG g_now = 0;
+std::vector<std::string> g_boxes;
+NETTEST::cListener* g_listener = nullptr;
+bool g_connect = false;
+
+LONGLONG ScriptedCounter()
+{
+    const size_t read = g_reads++;
+    if (read > 0 && read - 1 < g_steps.size())
+        g_now += g_steps[read - 1];
+    else if (read > 0 && g_resource)
+        g_resource->quit_ = 1;
+    return g_now;
+}
+
+int RecordBox(LPCSTR text, LPCSTR caption, UINT type)
+{
+    g_boxes.push_back(std::string(text) + "|" + caption + "|" + std::to_string(type));
+    return IDOK;
+}
+
+void NoSleep(DWORD) {}
+
+bool ConnectionOnly(PROCESSING::cResource& resource)
+{
+    resource.log_.reset(new PROCESSING::cLog("t_pingtimeout.log"));
+    resource.timer_.reset(new PROCESSING::cTimer(true));
+    resource.connection_.reset(new NETWORK::cClientConnection(nullptr));
+    if (g_connect)
+        resource.connection_->Connect("127.0.0.1", g_listener->Port());
+    return !g_connect || resource.connection_->connected_;
+}
+
+struct PingTimeoutTest : ::testing::Test {
+    void SetUp() override
+    {
+        g_steps.clear();
+        g_reads = 0;
+        g_now = 1000;
+        g_boxes.clear();
+        g_listener = &listener_;
+        W32_ClearMessageQueue();
+        W32_SetTestClock(&ScriptedCounter, nullptr);
+        W32_SetTestSleep(&NoSleep);
+        W32_SetMessageBoxHook(&RecordBox);
+        PROCESSING::SetMainLoopInit(&ConnectionOnly);
+    }
+    void TearDown() override
+    {
+        W32_SetTestClock(nullptr, nullptr);
+        W32_SetTestSleep(nullptr);
+        W32_SetMessageBoxHook(nullptr);
+        PROCESSING::SetMainLoopInit(nullptr);
+        g_listener = nullptr;
+    }
+    NETTEST::cListener listener_;
+};
+
+const LONGLONG kSecond = 1000000000;
+
+} // namespace
+
+TEST_F(PingTimeoutTest, SilentServerEndsTheGameOnlyAboveThirtySeconds)
+{
+    struct Case { const char* name; bool connect; int seconds; bool timeout; };
+    const Case cases[] = {
+        {"exactly 30 s is still alive", true, 30, false},
+        {"31 s of silence", true, 31, true},
+        // Before anything connected there is no server to lose.
+        {"never connected", false, 45, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_connect = c.connect;
+        g_steps.assign(static_cast<size_t>(c.seconds), kSecond);
+        g_reads = 0;
+        g_boxes.clear();
+        MainLoop();
+        if (c.timeout) {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0], "Connection to server lost (ping timeout)|Error|48");
+        } else {
+            EXPECT_TRUE(g_boxes.empty());
+        }
+        EXPECT_EQ(g_resource, nullptr);
+        if (c.connect) {
+            // The connection attempt of this case is taken off the backlog.
+            const WINSOCK::SOCKET s = listener_.Accept(100);
+            if (s != WINSOCK::INVALID_SOCKET)
+                WINSOCK::closesocket(s);
+        }
+    }
+}
