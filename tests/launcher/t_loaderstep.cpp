@@ -1,0 +1,352 @@
+// The launcher's connection steps against a scripted server on loopback:
+// the exact status texts and the exact bytes the client sends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include "Client/fileio/f_config.h"
+#include "Client/network/n_clientconnection.h"
+#include "Client/network/n_loginprocessor.h"
+#include "Client/window/w_loaderstep.h"
+#include "Shared/network/n_packetparser.h"
+#include "t_peer.h"
+
+using LAUNCHERTEST::Bytes;
+using WINDOW::cLoaderStep;
+
+namespace {
+
+const Bytes kVersionPacket = {0, 0, 0, 0, 1, 50};
+
+Bytes Verify(BYTE code, DWORD challenge)
+{
+    return {0, 0, code, BYTE(challenge), BYTE(challenge >> 8), BYTE(challenge >> 16), BYTE(challenge >> 24)};
+}
+
+Bytes Answer(BYTE subtype, DWORD code)
+{
+    return {0, subtype, BYTE(code), BYTE(code >> 8), BYTE(code >> 16), BYTE(code >> 24)};
+}
+
+Bytes Strings(Bytes head, std::initializer_list<std::string> texts)
+{
+    for (const std::string& t : texts) {
+        head.insert(head.end(), t.begin(), t.end());
+        head.push_back(0);
+    }
+    return head;
+}
+
+class LoaderStep : public ::testing::Test
+{
+protected:
+    LoaderStep()
+        : parser_(nullptr), login_(new NETWORK::cLoginProcessor()), connection_(&parser_)
+    {
+        Restart();
+        parser_.AddParselet(login_, 0);
+        config_.SetString("server hostname", "127.0.0.1");
+        config_.SetInt("server port", peer_.Port());
+        fields_.username = "pilot";
+        fields_.password = "secret";
+        fields_.regusername = "newpilot";
+        fields_.regpassword = fields_.regconfirm = "secret";
+        fields_.regemail = "pilot@example.org";
+    }
+
+    // A new launcher run on the same connection objects, for the next case.
+    void Restart()
+    {
+        if (connection_.connected_)
+            connection_.Close();
+        login_->Reset();
+        status_.clear();
+        steps_.reset(new cLoaderStep(connection_, *login_, config_,
+                                     [this](const std::string& text) { status_ += text; }));
+    }
+
+    ~LoaderStep() override
+    {
+        if (connection_.connected_)
+            connection_.Close();
+    }
+
+    // Steps until the step byte is the target (bounded).
+    bool RunUntil(BYTE target, int timeout_ms = 2000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (steps_->GetStep() != target) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            steps_->Step(fields_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Steps (the client sends only when polled) until a packet arrives.
+    Bytes NextFromClient(int timeout_ms = 2000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            steps_->Step(fields_);
+            Bytes packet = peer_.ReadPacket(5);
+            if (!packet.empty())
+                return packet;
+        }
+        return {};
+    }
+
+    // Connect pressed: connects, the version packet arrives at the peer.
+    void Start(bool registering)
+    {
+        ASSERT_TRUE(steps_->Begin(registering));
+        steps_->Step(fields_);
+        ASSERT_TRUE(connection_.connected_) << status_;
+        ASSERT_TRUE(peer_.Accept());
+        ASSERT_EQ(NextFromClient(), kVersionPacket);
+    }
+
+    std::string Connecting() const
+    {
+        return "\r\n----------------------------------\r\n\xBB Connecting to\r\n  127.0.0.1:" +
+               std::to_string(peer_.Port()) + "...";
+    }
+
+    LAUNCHERTEST::cPeer peer_;
+    NETWORK::cPacketParser parser_;
+    NETWORK::cLoginProcessor* login_;   // owned by the parser
+    NETWORK::cClientConnection connection_;
+    FILEIO::cConfig config_;
+    std::string status_;
+    WINDOW::sLoaderFields fields_;
+    std::unique_ptr<cLoaderStep> steps_;
+};
+
+const std::string kLoginHead = "done.\r\n\xBB Verifying version...";
+const std::string kClosedLine = "\r\n\xAB Disconnected from server.";
+
+} // namespace
+
+TEST_F(LoaderStep, LoginSendsTheChallengeDigestAndStartsTheGame)
+{
+    struct {
+        const char* password;
+        bool unedited;
+        DWORD challenge;
+        const char* digest;
+    } cases[] = {
+        {"secret", false, 12345, "be07384162b53938ca05caca306a93f9"},
+        // The remembered digest of "kiru" goes out as it is, never hashed again;
+        // the challenge is written unsigned.
+        {"1294c89671a474e0dd9951cc6b32605c", true, 4294967295u, "b1192be48577629dc019cb83d1ab3da5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        status_.clear();
+        fields_.password = c.password;
+        fields_.digest = c.unedited ? c.password : "";
+        fields_.digestunedited = c.unedited;
+        Start(false);
+        peer_.SendPacket(Verify(1, c.challenge));
+        EXPECT_EQ(NextFromClient(), Strings({0, 1}, {"pilot", c.digest}));
+        peer_.SendPacket(Answer(2, 1));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_LOGGEDIN));
+        EXPECT_TRUE(steps_->Step(fields_));
+        EXPECT_TRUE(connection_.connected_);
+        EXPECT_EQ(status_, Connecting() + kLoginHead +
+                               "done.\r\n\xBB Verifying Username and Password..." + "done.\r\n\xBB Starting game.");
+        Restart();
+    }
+}
+
+TEST_F(LoaderStep, VerifyAnswers)
+{
+    struct { std::vector<BYTE> codes; std::string text; } cases[] = {
+        {{2}, "failed!\r\n\xAB Invalid client version."},
+        {{5}, "failed!\r\n\xAB Unknown verify error code 5."},
+        // 0xFF arrives as -1: treated as no answer yet; a later 2 is read.
+        {{0xFF, 2}, "failed!\r\n\xAB Invalid client version."},
+    };
+    for (const auto& c : cases) {
+        status_.clear();
+        Start(false);
+        for (BYTE code : c.codes) {
+            peer_.SendPacket(Verify(code, 7));
+            for (int i = 0; i < 20 && login_->verifyresult_ != (signed char)code; ++i)
+                NextFromClient(5);
+        }
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, Connecting() + kLoginHead + c.text + kClosedLine);
+        EXPECT_FALSE(connection_.connected_);
+        EXPECT_TRUE(peer_.ClientClosed());
+    }
+}
+
+TEST_F(LoaderStep, LoginAnswers)
+{
+    struct { DWORD code; const char* text; } cases[] = {
+        {2, "failed!\r\n\xAB Account is in use."},
+        {3, "failed!\r\n\xAB Invalid Username."},
+        {4, "failed!\r\n\xAB Invalid Password."},
+        {9, "failed!\r\n\xAB Unknown login error code 9."},
+    };
+    for (const auto& c : cases) {
+        status_.clear();
+        Start(false);
+        peer_.SendPacket(Verify(1, 99));
+        ASSERT_FALSE(NextFromClient().empty());
+        peer_.SendPacket(Answer(2, c.code));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Verifying Username and Password..." +
+                               c.text + kClosedLine);
+        EXPECT_TRUE(peer_.ClientClosed());
+    }
+}
+
+TEST_F(LoaderStep, AccountCreationAnswers)
+{
+    struct { DWORD code; const char* text; } cases[] = {
+        {1, "done."},
+        {2, "failed!\r\n\xBB Username too short.  Please see readme."},
+        {3, "failed!\r\n\xBB Username too long.  Please see readme."},
+        {4, "failed!\r\n\xBB Invalid characters in username.  Please see readme."},
+        {5, "failed!\r\n\xBB Account already exists.  Please see readme."},
+        {6, "failed!\r\n\xBB Unknown error code."},
+        // A code this client does not know is reported, not waited on forever.
+        {9, "failed!\r\n\xBB Unknown error code."},
+    };
+    for (const auto& c : cases) {
+        status_.clear();
+        // The version packet comes first; its answer is not awaited.
+        Start(true);
+        EXPECT_EQ(NextFromClient(),
+                  Strings({0, 3}, {"newpilot", "5ebe2294ecd0e0f08eab7690d2a6ee69", "pilot@example.org"}));
+        peer_.SendPacket(Answer(3, c.code));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Creating Account..." + c.text + kClosedLine);
+        EXPECT_TRUE(peer_.ClientClosed());
+    }
+}
+
+TEST_F(LoaderStep, AccountInputsCheckedBeforeAnythingIsSent)
+{
+    struct { std::string password, confirm, user, email; std::string text; } cases[] = {
+        {"secret", "secreT", "newpilot", "a@b", "failed!\r\n\xBB Password and Confirm do not match"},
+        {"x", "x", "newpilot", "a@b", "failed!\r\n\xBB Password too short."},
+        {std::string(15, 'p'), std::string(15, 'p'), "newpilot", "a@b", "failed!\r\n\xBB Password too long."},
+        {"secret", "secret", std::string(65, 'u'), "a@b", "failed!\r\n\xBB Username longer than 64 characters."},
+        {"secret", "secret", "newpilot", std::string(129, 'e'), "failed!\r\n\xBB Email longer than 128 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        status_.clear();
+        fields_.regpassword = c.password;
+        fields_.regconfirm = c.confirm;
+        fields_.regusername = c.user;
+        fields_.regemail = c.email;
+        Start(true);
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Creating Account..." + c.text + kClosedLine);
+        // Nothing after the version packet.
+        EXPECT_TRUE(peer_.ReadPacket(100).empty());
+        EXPECT_TRUE(peer_.ClientClosed());
+    }
+
+    // Fourteen bytes is the longest password that is sent.
+    status_.clear();
+    fields_.regpassword = fields_.regconfirm = std::string(14, 'p');
+    fields_.regusername = "newpilot";
+    fields_.regemail = "a@b";
+    Start(true);
+    EXPECT_EQ(NextFromClient(), Strings({0, 3}, {"newpilot", "bd53ec24918488de5ba735a952b81c7e", "a@b"}));
+}
+
+TEST_F(LoaderStep, OverlongLoginNameIsRefusedNotSent)
+{
+    fields_.username = std::string(65, 'u');
+    Start(false);
+    peer_.SendPacket(Verify(1, 1));
+    ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+    EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Verifying Username and Password..." +
+                           "failed!\r\n\xAB Username longer than 64 characters." + kClosedLine);
+    EXPECT_TRUE(peer_.ReadPacket(100).empty());
+}
+
+TEST_F(LoaderStep, ServerClosingMidLoginEndsTheRun)
+{
+    // Close while the client waits for the version answer (step 3), for the
+    // login answer (4) and for the account answer (6).
+    struct { bool registering; int answers; } cases[] = {{false, 0}, {false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        Restart();
+        Start(c.registering);
+        if (c.registering) {
+            ASSERT_FALSE(NextFromClient().empty());   // the account packet
+        } else if (c.answers > 0) {
+            peer_.SendPacket(Verify(1, 1));
+            ASSERT_FALSE(NextFromClient().empty());   // the login packet
+        }
+        const BYTE waiting = steps_->GetStep();
+        peer_.CloseClient();
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE)) << int(waiting);
+        const std::string tail = "failed!\r\n\xAB Disconnected from server";
+        ASSERT_GE(status_.size(), tail.size());
+        EXPECT_EQ(status_.substr(status_.size() - tail.size()), tail) << int(waiting);
+        EXPECT_FALSE(connection_.connected_);
+    }
+}
+
+TEST_F(LoaderStep, NoServerGivesFailedAndReturnsToIdle)
+{
+    struct { const char* host; } cases[] = {{"127.0.0.1"}, {"no-such-host.invalid"}};
+    peer_.StopListening();
+    for (const auto& c : cases) {
+        Restart();
+        config_.SetString("server hostname", c.host);
+        ASSERT_TRUE(steps_->Begin(false));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE, 20000));
+        EXPECT_EQ(status_, "\r\n----------------------------------\r\n\xBB Connecting to\r\n  " +
+                               std::string(c.host) + ":" + std::to_string(peer_.Port()) + "...failed!");
+    }
+}
+
+TEST_F(LoaderStep, PortOutsideTheRangeIsRefused)
+{
+    struct { const char* text; } cases[] = {{"0"}, {"65536"}, {"abc"}, {"-1"}};
+    for (const auto& c : cases) {
+        Restart();
+        FILEIO::cConfig file;
+        file.Parse((std::string("server port = ") + c.text + "\n").c_str(), false);
+        int port = 0;
+        if (file.GetInt("server port", &port))
+            config_.SetInt("server port", port);
+        else
+            config_.SetString("server port", c.text);
+        ASSERT_TRUE(steps_->Begin(false));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, std::string("\r\n----------------------------------\r\n\xAB Server port \"") + c.text +
+                               "\" is not a number from 1 to 65535.");
+        EXPECT_FALSE(peer_.Accept(50)) << c.text;
+    }
+}
+
+TEST_F(LoaderStep, RetryAfterAFailureUsesANewConnection)
+{
+    Start(false);
+    peer_.SendPacket(Verify(2, 0));
+    ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+    EXPECT_TRUE(peer_.ClientClosed());
+
+    // Connect pressed again: a fresh connection, the version first again.
+    status_.clear();
+    Start(false);
+    EXPECT_FALSE(steps_->Begin(false));   // already running
+    peer_.SendPacket(Verify(1, 12345));
+    EXPECT_EQ(NextFromClient(), Strings({0, 1}, {"pilot", "be07384162b53938ca05caca306a93f9"}));
+    peer_.SendPacket(Answer(2, 1));
+    ASSERT_TRUE(RunUntil(cLoaderStep::STEP_LOGGEDIN));
+    EXPECT_EQ(status_.substr(0, Connecting().size()), Connecting());
+}
