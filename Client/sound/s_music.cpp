@@ -136,7 +136,7 @@ void cMusic::Scan(const std::string& folder, int depth, std::size_t& budget)
             PROCESSING::LogLine(__FILE__, __LINE__, "Could not read music folder " + folder, 0);
         return;
     }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (budget == 0) {
             PROCESSING::LogLine(__FILE__, __LINE__, "Too many entries below the music folder; the rest is skipped", 0);
             return;

@@ -203,9 +203,9 @@ signed char FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int)
 void FSOUND_Close()
 {
     sState& s = State();
+    FreeAllSounds();   // also what was loaded before any start
     if (!s.initialised)
         return;
-    FreeAllSounds();
     if (!s.silent) {
         Mix_CloseAudio();
         Mix_Quit();
