@@ -168,7 +168,8 @@ void cVars::Clear()
 int ReadCheckedInt(const cVars& vars, const char* name, int fallback, int low, int high)
 {
     int value = fallback;
-    vars.GetInt(name, &value);
+    if (!vars.GetInt(name, &value))
+        return fallback;
     if (value < low || value > high) {
         LogLine(__FILE__, __LINE__,
                 std::string("Setting \"") + name + "\" = " + std::to_string(value) + " is out of range, using " +

@@ -247,3 +247,26 @@ TEST(Config, FailedSaveKeepsTheOldFile)
     ::rmdir(blocker.c_str());
     std::remove(file.c_str());
 }
+
+TEST(Config, CheckedIntegerSettings)
+{
+    FILEIO::cConfig config;
+    config.Parse("window width = 1024\r\nwindow height = 99999999\r\nfullscreen mode = -1\r\n"
+                 "fullscreen adapter = 7\r\n", false);
+    struct sCase {
+        const char* name;
+        int fallback, low, high, expected;
+    };
+    const sCase cases[] = {
+        {"window width", 800, 320, 16384, 1024},
+        {"window height", 600, 240, 16384, 600},    // too large for an integer: a string
+        {"fullscreen mode", 0, 0, 5, 0},            // "-1" is not an integer setting
+        {"fullscreen adapter", 0, 0, 1, 0},         // out of range
+        {"fullscreen adapter", 0, 0, 7, 7},
+        {"missing", 42, 0, 1, 42},                  // the default even outside the range
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PROCESSING::ReadCheckedInt(config, c.name, c.fallback, c.low, c.high), c.expected);
+    }
+}
