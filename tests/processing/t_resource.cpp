@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include "Client/fileio/f_config.h"
 #include "Client/processing/p_resource.h"
@@ -24,6 +25,11 @@ void Track(boost::shared_ptr<T>& member, const char* name)
 
 TEST(Resource, ShutDownReleasesInOrderAndSavesSettingsLast)
 {
+    // settings.cfg is written in the working folder: use one of our own, as
+    // other test programs run beside this one.
+    const char* folder = "t_resource_run";
+    ::mkdir(folder, 0700);
+    ASSERT_EQ(::chdir(folder), 0);
     const char* settings = "settings.cfg";
     std::remove(settings);
     g_released.clear();
@@ -80,4 +86,6 @@ TEST(Resource, ShutDownReleasesInOrderAndSavesSettingsLast)
     ASSERT_EQ(::stat(settings, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::remove(settings);
+    ASSERT_EQ(::chdir(".."), 0);
+    ::rmdir(folder);
 }
