@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+#include "Client/network/n_clientconnection.h"
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -228,4 +231,48 @@ TEST_F(MainLoopTest, ErrorsEndTheProgramWithABox)
     EXPECT_EQ(g_boxes[0].caption, "Critical Error!");
     EXPECT_EQ(g_boxes[0].text, "index 9 out of range");
     EXPECT_EQ(g_resource, nullptr);
+}
+
+// A local server that accepts the connection and then says nothing
+// (t_silentserver.cpp).
+int OpenSilentServer(unsigned short* port);
+void CloseSilentServer(int listener);
+
+namespace {
+
+int g_listener = -1;
+WORD g_port = 0;
+
+bool ConnectedToSilentServer(PROCESSING::cResource& resource)
+{
+    TimerOnly(resource);
+    resource.connection_.reset(new NETWORK::cClientConnection(nullptr));
+    resource.connection_->Connect("127.0.0.1", g_port);
+    return resource.connection_->EverConnected();
+}
+
+} // namespace
+
+TEST_F(MainLoopTest, ServerSilentForMoreThanThirtySeconds)
+{
+    g_listener = OpenSilentServer(&g_port);
+    ASSERT_GE(g_listener, 0);
+    std::remove("t_mainloop.log");
+
+    PROCESSING::SetMainLoopInit(&ConnectedToSilentServer);
+    g_steps.assign(100, 500000000);   // half-second frames
+    EXPECT_EQ(MainLoop(), 3);
+    CloseSilentServer(g_listener);
+    // Exactly 30.0 idle seconds (60 frames) go on; the frame after ends the loop.
+    EXPECT_EQ(g_reads, 62u);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].caption, "Error");
+    EXPECT_EQ(g_boxes[0].text, "Connection to server lost (ping timeout)");
+    std::ifstream in("t_mainloop.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    const size_t ping = text.find(" Server ping timeout (30 seconds)\n");
+    ASSERT_NE(ping, std::string::npos) << text;
+    EXPECT_NE(text.find(" Connection to server lost (ping timeout)\n", ping), std::string::npos) << text;
 }
