@@ -104,8 +104,8 @@ bool cResource::Init(HINSTANCE instance)
     }
 
     // 14. Display mode. ("fullscreen adapter" and "fullscreen mode" come from
-    //     the user-editable file: read them with ReadCheckedInt against the
-    //     enumerated adapters and modes.)
+    //     the user-editable file; a pair naming no enumerated mode gives a
+    //     window, with a log line.)
     render_->ChooseDisplayMode(*config_, enumeration_.get());
 
     // 15. Device.
