@@ -128,10 +128,10 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax)
     return taken.message == WM_QUIT ? FALSE : TRUE;
 }
 
-BOOL TranslateMessage(const MSG* msg)
+BOOL TranslateMessage(const MSG* /*msg*/)
 {
     // Characters reach the keyboard device from SDL's text events directly.
-    return msg ? FALSE : FALSE;
+    return FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg)

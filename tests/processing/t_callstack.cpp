@@ -110,8 +110,11 @@ TEST(Exceptions, MessagesAndCallStacks)
         EXPECT_NE(dynamic_cast<cRenderException*>(&error), nullptr);
         const std::string stack = error.GetCallStackText();
         EXPECT_NE(stack.find("ThrowFromHereForTest()"), std::string::npos) << stack;
-        // The capture's own frames are left out.
+        // The capture's own frames are left out: the first line is the
+        // thrown class's constructor.
         EXPECT_EQ(stack.find("stack_trace()"), std::string::npos) << stack;
+        const std::string first = stack.substr(0, stack.find('\n'));
+        EXPECT_NE(first.find("cRenderException::cRenderException()"), std::string::npos) << stack;
         cUserException copy(error);
         EXPECT_EQ(copy.GetCallStackText(), stack);
         EXPECT_STREQ(copy.what(), error.what());
