@@ -1,6 +1,7 @@
 #include "Client/processing/p_processor.h"
 
 #include <cstdlib>
+#include "Client/graphics/g_render.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
 
@@ -14,11 +15,8 @@ const float kFarPlane = 50000.0f;
 
 void RendererPerspective(float fov, float nearplane, float farplane)
 {
-    // The renderer's projection call is wired in here once the renderer
-    // offers it; until then the scene keeps whatever projection is set.
-    (void)fov;
-    (void)nearplane;
-    (void)farplane;
+    if (g_resource && g_resource->render_)
+        g_resource->render_->SetPerspective(fov, nearplane, farplane);
 }
 
 } // namespace
