@@ -49,13 +49,19 @@ Bytes PumpTo(cClientConnection& client, WINSOCK::SOCKET peer, size_t want)
     return got;
 }
 
-// Polls the client until a packet was cut or time runs out.
-void PumpIn(cClientConnection& client, size_t packets)
+// Polls the client until done() or time runs out.
+template <class F>
+void PumpUntil(cClientConnection& client, F done)
 {
-    for (int i = 0; i < 500 && client.incoming_.size() < packets && client.connected_; ++i) {
+    for (int i = 0; i < 500 && !done() && client.connected_; ++i) {
         client.PollRead();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void PumpIn(cClientConnection& client, size_t packets)
+{
+    PumpUntil(client, [&] { return client.incoming_.size() >= packets; });
 }
 
 } // namespace
@@ -206,7 +212,7 @@ TEST_F(LoopbackTest, FramesFromThePeerArriveAcrossReceives)
 {
     const Bytes f = Frames({{0, 2, 1, 0, 0, 0}, {0, 3, 5, 0, 0, 0}});
     NETTEST::SendAll(peer_, Bytes(f.begin(), f.begin() + 4));
-    PumpIn(client_, 1);
+    PumpUntil(client_, [&] { return client_.ReceiveFill() == 4 || !client_.incoming_.empty(); });
     EXPECT_TRUE(client_.incoming_.empty());
     EXPECT_EQ(client_.ReceiveFill(), 4u);
     NETTEST::SendAll(peer_, Bytes(f.begin() + 4, f.end()));
@@ -242,7 +248,7 @@ TEST_F(LoopbackTest, ReconnectStartsWithCleanStreams)
 {
     // A partial frame received and a packet still queued on the old connection.
     NETTEST::SendAll(peer_, {5, 0, 1});
-    PumpIn(client_, 1);
+    PumpUntil(client_, [&] { return client_.ReceiveFill() == 3; });
     ASSERT_EQ(client_.ReceiveFill(), 3u);
     client_.Send(ToSend({0, 1, 'o', 'l', 'd', 0}));
 

@@ -1,0 +1,328 @@
+// The client's connection, parser and login processor against the local
+// test server, both in this thread on 127.0.0.1: every outcome of the
+// version check, the login and the account creation, with the exact bytes
+// the client sent.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include "Client/network/n_clientconnection.h"
+#include "Client/network/n_loginprocessor.h"
+#include "Shared/math/m_md5.h"
+#include "Shared/network/n_packetparser.h"
+#include "t_netutil.h"
+#include "tools/devserver/ds_server.h"
+
+using NETTEST::Bytes;
+using NETWORK::cPacket;
+
+namespace {
+
+class cRecorder : public NETWORK::cPacketParselet
+{
+public:
+    explicit cRecorder(std::vector<Bytes>* seen) : seen_(seen) {}
+    void Process(BYTE, NETWORK::cClientConnection*, cPacket* p) override
+    {
+        seen_->emplace_back(p->data_, p->data_ + p->length_);
+    }
+    std::vector<Bytes>* seen_;
+};
+
+// What the launcher and the game hold: parser, login processor, connection,
+// plus a recorder for the state-change packets.
+struct sClient {
+    sClient() : login(new NETWORK::cLoginProcessor())
+    {
+        parser.AddParselet(login, 0);
+        parser.AddParselet(new cRecorder(&statechanges), 4);
+    }
+    NETWORK::cPacketParser parser{nullptr};
+    NETWORK::cLoginProcessor* login;
+    std::vector<Bytes> statechanges;
+    NETWORK::cClientConnection conn{&parser};
+};
+
+std::string TempAccounts(const char* name)
+{
+    const std::string file = std::string("t_devserver_") + name + ".txt";
+    std::remove(file.c_str());
+    return file;
+}
+
+DEVSERVER::sConfig Config(const std::string& accounts)
+{
+    DEVSERVER::sConfig c;
+    c.port = 0;
+    c.accounts = accounts;
+    c.seed = 7;
+    return c;
+}
+
+// Runs server rounds and client polls until done() or a bounded time.
+bool Pump(DEVSERVER::cDevServer& server, std::vector<sClient*> clients, const std::function<bool()>& done,
+          float dt = 0.01f)
+{
+    for (int i = 0; i < 3000; ++i) {
+        server.Step(dt);
+        for (sClient* c : clients)
+            c->conn.Poll();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+cPacket Version(const Bytes& version = {0, 0, 1, 50})
+{
+    cPacket p(0);
+    p.AppendByte(0);
+    p.AppendBytes(version.data(), static_cast<DWORD>(version.size()));
+    return p;
+}
+
+Bytes LoginBytes(const std::string& user, const std::string& digest)
+{
+    Bytes b{0, 1};
+    b.insert(b.end(), user.begin(), user.end());
+    b.push_back(0);
+    b.insert(b.end(), digest.begin(), digest.end());
+    b.push_back(0);
+    return b;
+}
+
+// The launcher's login: version, then the challenge digest of the password.
+void LogIn(DEVSERVER::cDevServer& server, sClient& c, const std::string& user, const std::string& password,
+           const Bytes& version = {0, 0, 1, 50})
+{
+    c.conn.Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(c.conn.connected_, 1);
+    c.conn.Send(Version(version));
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->verifyresult_ != 0; }));
+    if (c.login->verifyresult_ != 1)
+        return;
+    const std::string digest =
+        MATH::Md5Hex(MATH::Md5Hex(password) + std::to_string(c.login->challenge_));
+    cPacket login(0);
+    login.AppendByte(1);
+    login.AppendString(user);
+    login.AppendString(digest);
+    c.conn.Send(login);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->loginresult_ != 0; }));
+}
+
+// The launcher's account creation: version and request back to back.
+void Register(DEVSERVER::cDevServer& server, sClient& c, const std::string& user, const std::string& digest,
+              const std::string& email)
+{
+    c.conn.Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(c.conn.connected_, 1);
+    c.conn.Send(Version());
+    cPacket reg(0);
+    reg.AppendByte(3);
+    reg.AppendString(user);
+    reg.AppendString(digest);
+    reg.AppendString(email);
+    c.conn.Send(reg);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->registerresult_ != 0; }));
+    c.conn.Close();
+}
+
+bool Logged(const DEVSERVER::cDevServer& server, const std::string& text)
+{
+    for (const std::string& line : server.LogLines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DevServer, LoginOutcomes)
+{
+    struct Case {
+        const char* name;
+        std::string user, password;
+        Bytes version;
+        bool occupied;     // the account is already logged in elsewhere
+        INT verify;
+        DWORD login;
+    };
+    const Case cases[] = {
+        {"accepted", "demo", "demo", {0, 0, 1, 50}, false, 1, 1},
+        {"names are not case-sensitive", "DeMo", "demo", {0, 0, 1, 50}, false, 1, 1},
+        {"wrong version", "demo", "demo", {0, 0, 1, 49}, false, 2, 0},
+        {"unknown user", "nobody", "demo", {0, 0, 1, 50}, false, 1, 3},
+        {"wrong password", "demo", "Demo", {0, 0, 1, 50}, false, 1, 4},
+        {"account in use", "demo", "demo", {0, 0, 1, 50}, true, 1, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DEVSERVER::cDevServer server(Config(TempAccounts("login")));
+        ASSERT_TRUE(server.Start()) << server.Error();
+        sClient first;
+        if (k.occupied) {
+            LogIn(server, first, "demo", "demo");
+            ASSERT_EQ(first.login->loginresult_, 1u);
+        }
+        sClient c;
+        LogIn(server, c, k.user, k.password, k.version);
+        EXPECT_EQ(c.login->verifyresult_, k.verify);
+        EXPECT_EQ(c.login->loginresult_, k.login);
+
+        DEVSERVER::cSession& s = server.Session(server.SessionCount() - 1);
+        ASSERT_GE(s.received_.size(), 1u);
+        Bytes version{0, 0};
+        version.insert(version.end(), k.version.begin(), k.version.end());
+        EXPECT_EQ(s.received_[0], version);
+        if (k.verify == 1) {
+            EXPECT_EQ(c.login->challenge_, s.challenge_);
+            ASSERT_EQ(s.received_.size(), 2u);
+            EXPECT_EQ(s.received_[1], LoginBytes(k.user, MATH::Md5Hex(MATH::Md5Hex(k.password) +
+                                                                      std::to_string(s.challenge_))));
+        }
+        EXPECT_EQ(c.conn.connected_, 1);
+    }
+}
+
+TEST(DevServer, ChallengesFollowTheSeed)
+{
+    std::vector<DWORD> runs[2];
+    for (auto& challenges : runs) {
+        DEVSERVER::cDevServer server(Config(TempAccounts("seed")));
+        ASSERT_TRUE(server.Start());
+        for (int i = 0; i < 2; ++i) {
+            sClient c;
+            LogIn(server, c, "demo", "demo");
+            challenges.push_back(c.login->challenge_);
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0][0], runs[0][1]);
+}
+
+TEST(DevServer, HandshakeStartsOnlyWithTheFirstLoadingPacket)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("handshake")));
+    ASSERT_TRUE(server.Start());
+    sClient c;
+    LogIn(server, c, "demo", "demo");
+    ASSERT_EQ(c.login->loginresult_, 1u);
+
+    // The client is still loading: whatever time passes, only type 0 may come.
+    for (int i = 0; i < 5; ++i) {
+        server.Step(15.0f);
+        c.conn.Poll();
+    }
+    EXPECT_TRUE(c.statechanges.empty());
+
+    cPacket first(4);
+    first.AppendByte(4);
+    first.AppendByte(1);
+    c.conn.Send(first);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return !c.statechanges.empty(); }));
+    ASSERT_EQ(c.statechanges[0].size(), 7u);
+    EXPECT_EQ(Bytes(c.statechanges[0].begin(), c.statechanges[0].begin() + 3), (Bytes{4, 3, 0}));
+    EXPECT_EQ(server.Session(0).received_.back(), (Bytes{4, 4, 1}));
+}
+
+TEST(DevServer, AccountCreationOutcomes)
+{
+    const std::string file = TempAccounts("register");
+    const std::string digest = MATH::Md5Hex("secret");
+    struct Case { const char* name; std::string user, digest, email; DWORD result; };
+    const Case cases[] = {
+        {"created", "newpilot", digest, "new@localhost", 1},
+        {"name too short", "ab", digest, "", 2},
+        {"name too long", std::string(17, 'a'), digest, "", 3},
+        {"invalid characters", "bad name", digest, "", 4},
+        {"exists", "demo", digest, "", 5},
+        {"exists in other letters", "NEWPILOT", digest, "", 5},
+        {"not a password digest", "otherpilot", "secret", "", 6},
+    };
+    {
+        DEVSERVER::cDevServer server(Config(file));
+        ASSERT_TRUE(server.Start());
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            sClient c;
+            Register(server, c, k.user, k.digest, k.email);
+            EXPECT_EQ(c.login->registerresult_, k.result);
+            // The version went first and was answered, though nobody waits for it.
+            EXPECT_EQ(c.login->verifyresult_, 1);
+        }
+    }
+    // The account outlives the server, and the password itself is not stored.
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("newpilot\t" + digest), std::string::npos);
+    EXPECT_NE(text.str().find("demo\t" + MATH::Md5Hex("demo")), std::string::npos);
+    EXPECT_EQ(text.str().find("secret"), std::string::npos);
+
+    DEVSERVER::cDevServer again(Config(file));
+    ASSERT_TRUE(again.Start());
+    sClient c;
+    LogIn(again, c, "newpilot", "secret");
+    EXPECT_EQ(c.login->loginresult_, 1u);
+}
+
+TEST(DevServer, DamagedPacketsAreDroppedOnBothSides)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("damaged")));
+    ASSERT_TRUE(server.Start());
+    sClient c;
+    c.conn.Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(c.conn.connected_, 1);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return server.SessionCount() == 1; }));
+    DEVSERVER::cSession& s = server.Session(0);
+
+    // Server to client: an empty frame, a verify answer cut short, then a
+    // sound one. Only the last may count.
+    ASSERT_TRUE(server.SendRaw(s, {0, 3, 0, 0, 1, 7, 0, 0, 1, 0x2A, 0, 0, 0}));
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->verifyresult_ != 0; }));
+    EXPECT_EQ(c.login->verifyresult_, 1);
+    EXPECT_EQ(c.login->challenge_, 42u);
+
+    // Client to server: a login before the version, and a login cut short,
+    // are dropped without an answer; the session stays usable.
+    cPacket early(0);
+    early.AppendByte(1);
+    early.AppendString("demo");
+    early.AppendString(std::string(32, 'a'));
+    c.conn.Send(early);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return Logged(server, "login out of turn dropped"); }));
+    c.conn.Send(Version());
+    cPacket cut(0);
+    cut.AppendByte(1);
+    cut.AppendString("demo");
+    c.conn.Send(cut);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return Logged(server, "malformed login dropped"); }));
+    EXPECT_EQ(c.login->loginresult_, 0u);
+    EXPECT_TRUE(s.Open());
+
+    const std::string digest = MATH::Md5Hex(MATH::Md5Hex("demo") + std::to_string(s.challenge_));
+    cPacket login(0);
+    login.AppendByte(1);
+    login.AppendString("demo");
+    login.AppendString(digest);
+    c.conn.Send(login);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->loginresult_ != 0; }));
+    EXPECT_EQ(c.login->loginresult_, 1u);
+}
+
+TEST(DevServer, ClientSeesTheServerClose)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("close")));
+    ASSERT_TRUE(server.Start());
+    sClient c;
+    c.conn.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return server.SessionCount() == 1; }));
+    server.Close(server.Session(0));
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.conn.connected_ == 0; }));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One client of the test server, from accept to close.
+#include <memory>
+#include <string>
+#include <vector>
+#include "Shared/network/n_tcpioconnection.h"
+#include "tools/devserver/ds_handshake.h"
+
+namespace DEVSERVER {
+
+class cSession
+{
+public:
+    typedef std::vector<BYTE> tBytes;
+
+    enum eVerify {
+        VERIFY_NONE = 0,
+        VERIFY_OK = 1,
+        VERIFY_REFUSED = 2,
+    };
+
+    explicit cSession(DWORD id) : id_(id) {}
+
+    bool Open() const { return connection_.connected_ != 0; }
+
+    DWORD id_;
+    NETWORK::cTcpioConnection connection_;
+    eVerify verify_ = VERIFY_NONE;
+    DWORD challenge_ = 0;
+    bool loggedin_ = false;
+    std::string user_;
+    // The loading handshake and what follows; exists once logged in.
+    std::unique_ptr<cHandshake> handshake_;
+    std::string lasthandshakeerror_;
+    // Every packet the client sent, in order, as received: what tests
+    // assert on.
+    std::vector<tBytes> received_;
+};
+
+} // namespace DEVSERVER
