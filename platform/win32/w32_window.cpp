@@ -204,9 +204,9 @@ LRESULT DefWindowProc(HWND /*window*/, UINT message, WPARAM /*wParam*/, LPARAM /
 {
     switch (message) {
     case WM_SETCURSOR:
-        // No class cursor: the system's pointer is shown.
+        // The system's pointer, unless ShowCursor has hidden it.
         if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_ShowCursor(SDL_ENABLE);
+            SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
         return FALSE;
     case WM_NCHITTEST:
         return HTCLIENT;
