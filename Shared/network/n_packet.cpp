@@ -1,6 +1,7 @@
 #include "Shared/network/n_packet.h"
 
 #include <cstring>
+#include "Shared/math/m_movementstate.h"
 
 namespace NETWORK {
 
@@ -86,6 +87,13 @@ void cPacket::AppendBytes(const void* bytes, DWORD count)
         length_ = position_;
 }
 
+void cPacket::AppendMovement(const MATH::sMovementState& state)
+{
+    BYTE bytes[MATH::MOVEMENT_STATE_SIZE];
+    state.ToBytes(bytes);
+    AppendBytes(bytes, sizeof bytes);
+}
+
 BYTE cPacket::ReadByte()
 {
     if (!Take(1))
@@ -137,13 +145,18 @@ const BYTE* cPacket::ReadBytes(DWORD count)
     return p;
 }
 
+MATH::sMovementState cPacket::ReadMovement()
+{
+    return MATH::sMovementState::FromBytes(ReadBytes(MATH::MOVEMENT_STATE_SIZE));
+}
+
 bool cPacket::Fill(const BYTE* bytes, DWORD count)
 {
     if (count > kMaxLength)
         return false;
-    std::memset(data_, 0, sizeof data_);
     if (count)
         std::memcpy(data_, bytes, count);
+    std::memset(data_ + count, 0, sizeof data_ - count);
     length_ = count;
     position_ = 0;
     bad_ = false;

@@ -17,6 +17,8 @@
 #include <string>
 #include "platform/win32/w32_types.h"
 
+namespace MATH { struct sMovementState; }
+
 namespace NETWORK {
 
 class cPacket
@@ -36,6 +38,8 @@ public:
     void AppendString(const char* text);          // the characters and a zero
     void AppendString(const std::string& text);
     void AppendBytes(const void* bytes, DWORD count);
+    // The 76-byte movement record, its 19 floats little-endian.
+    void AppendMovement(const MATH::sMovementState& state);
 
     BYTE ReadByte();
     DWORD ReadInt();
@@ -46,6 +50,10 @@ public:
     // Points into the packet; on a shortfall points to zeros instead (count
     // up to kMaxLength + 1) and the packet is bad.
     const BYTE* ReadBytes(DWORD count);
+    // The 76-byte movement record; all zeros (and the packet bad) on a
+    // shortfall. The values are as sent: whoever applies them checks that
+    // they are finite.
+    MATH::sMovementState ReadMovement();
 
     // Replaces the contents with count received bytes; false (and nothing
     // stored) when count is over kMaxLength.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packet.h"
 #include "Shared/network/n_timestamp.h"
 
@@ -175,4 +176,43 @@ TEST(TimeStamp, ElapsedWithinFiftySeconds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NETWORK::cTimeStamp(c.stamp).Elapsed(c.clock), c.elapsed) << c.clock << " " << c.stamp;
+}
+
+TEST(Packet, MovementRecordTravelsAsNineteenFloats)
+{
+    float values[19];
+    for (int i = 0; i < 19; ++i)
+        values[i] = 0.5f * static_cast<float>(i) - 3.0f;
+    BYTE raw[MATH::MOVEMENT_STATE_SIZE];
+    for (int i = 0; i < 19; ++i) {
+        DWORD bits;
+        std::memcpy(&bits, &values[i], 4);
+        for (int b = 0; b < 4; ++b)
+            raw[i * 4 + b] = static_cast<BYTE>(bits >> (8 * b));
+    }
+    const MATH::sMovementState state = MATH::sMovementState::FromBytes(raw);
+
+    cPacket out(2);
+    out.AppendByte(0);
+    out.AppendMovement(state);
+    out.AppendInt(1234);
+    ASSERT_EQ(out.length_, 82u);
+    EXPECT_EQ(Bytes(out.data_ + 2, out.data_ + 78), Bytes(raw, raw + 76));
+
+    cPacket in = Received(Valid(out));
+    in.ReadByte();
+    in.ReadByte();
+    BYTE back[MATH::MOVEMENT_STATE_SIZE];
+    in.ReadMovement().ToBytes(back);
+    EXPECT_EQ(Bytes(back, back + 76), Bytes(raw, raw + 76));
+    EXPECT_EQ(in.ReadInt(), 1234u);
+    EXPECT_FALSE(in.Bad());
+
+    // A record cut short reads as zeros and spoils the packet.
+    cPacket cut = Received(Bytes(out.data_, out.data_ + 60));
+    cut.ReadByte();
+    cut.ReadByte();
+    cut.ReadMovement().ToBytes(back);
+    EXPECT_EQ(Bytes(back, back + 76), Bytes(76, 0));
+    EXPECT_TRUE(cut.Bad());
 }
