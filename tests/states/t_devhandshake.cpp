@@ -9,8 +9,7 @@
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Shared/network/n_packetparser.h"
-// The test server is a program of its own; its handshake is one source file.
-#include "tools/devserver/ds_handshake.cpp"
+#include "tools/devserver/ds_handshake.h"
 
 using namespace PROCESSING;
 using DEVSERVER::cHandshake;

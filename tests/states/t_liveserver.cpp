@@ -1,0 +1,152 @@
+// The client's own start-up second stage, loading screen and state-change
+// processor against the local test server on 127.0.0.1, both in this
+// thread: the exact packets the client sends and the handshake flag after
+// each step, through docking and a keep-alive.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include "Client/network/n_clientconnection.h"
+#include "Client/network/n_loginprocessor.h"
+#include "Client/processing/p_dockingstate.h"
+#include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
+#include "Shared/math/m_md5.h"
+#include "Shared/network/n_packetparser.h"
+#include "platform/winsock/ws_winsock.h"
+#include "tools/devserver/ds_server.h"
+
+using namespace PROCESSING;
+using Bytes = std::vector<BYTE>;
+
+namespace {
+
+struct LiveServerTest : ::testing::Test
+{
+    LiveServerTest() : server(Config())
+    {
+        WINSOCK::WSADATA data;
+        WINSOCK::WSAStartup(0x0101, &data);
+        g_resource = &resource;
+        resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
+        resource.loginprocessor_ = new NETWORK::cLoginProcessor();
+        resource.parser_->AddParselet(resource.loginprocessor_, 0);
+        resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
+        resource.loadinit_.reset(new cLoadInit());
+    }
+    ~LiveServerTest()
+    {
+        // The parser goes before the connection in shut-down; here the
+        // fixture's own order is enough.
+        g_resource = nullptr;
+    }
+
+    static DEVSERVER::sConfig Config()
+    {
+        DEVSERVER::sConfig c;
+        c.port = 0;
+        c.accounts = "t_liveserver_accounts.txt";
+        std::remove(c.accounts.c_str());
+        c.keepalive = 4.0f;
+        return c;
+    }
+
+    // Server rounds and client polls, as the frame loop would, until done()
+    // or a bounded time.
+    bool Until(const std::function<bool()>& done, float dt = 0.01f)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            server.Step(dt);
+            resource.connection_->Poll();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
+    const std::vector<Bytes>& Received() { return server.Session(0).received_; }
+    BYTE Flag() const { return resource.loadinit_->handshake_; }
+
+    cResource resource;
+    DEVSERVER::cDevServer server;
+};
+
+} // namespace
+
+TEST_F(LiveServerTest, LoadsIntoSpaceAndDocksWithExactBytes)
+{
+    ASSERT_TRUE(server.Start()) << server.Error();
+    NETWORK::cClientConnection& connection = *resource.connection_;
+    NETWORK::cLoginProcessor& login = *resource.loginprocessor_;
+
+    // What the launcher has done before the game starts.
+    connection.Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(connection.connected_, 1);
+    NETWORK::cPacket version(0);
+    version.AppendByte(0);
+    const BYTE ours[4] = {0, 0, 1, 50};
+    version.AppendBytes(ours, 4);
+    connection.Send(version);
+    ASSERT_TRUE(Until([&] { return login.verifyresult_ != 0; }));
+    NETWORK::cPacket credentials(0);
+    credentials.AppendByte(1);
+    credentials.AppendString("demo");
+    credentials.AppendString(MATH::Md5Hex(MATH::Md5Hex("demo") + std::to_string(login.challenge_)));
+    connection.Send(credentials);
+    ASSERT_TRUE(Until([&] { return login.loginresult_ != 0; }));
+    ASSERT_EQ(login.loginresult_, 1u);
+    const size_t sentbefore = Received().size();
+
+    // Loading screen: nothing runs until a frame has been drawn.
+    cLoadInit& screen = *resource.loadinit_;
+    screen.Update();
+    EXPECT_EQ(Flag(), 0);
+    screen.Render();
+    screen.Update();   // the second start-up stage, ending in the first loading packet
+    ASSERT_EQ(screen.Stage(), cLoadInit::STAGE_INITIALISED);
+    EXPECT_EQ(Flag(), 1);
+
+    // Each step: what the server must have received from the client, and
+    // the flag the client is left with.
+    ASSERT_TRUE(Until([&] { return Flag() == 2; }));
+    ASSERT_TRUE(Until([&] { return Received().size() >= sentbefore + 2; }));
+    EXPECT_EQ(Received()[sentbefore], (Bytes{4, 4, 1}));
+    const Bytes& echo = Received()[sentbefore + 1];
+    ASSERT_EQ(echo.size(), 6u);
+    EXPECT_EQ(Bytes(echo.begin(), echo.begin() + 2), (Bytes{4, 3}));
+
+    ASSERT_TRUE(Until([&] { return Flag() != 2; }));
+    EXPECT_GE(Flag(), 3);
+    ASSERT_TRUE(Until([&] { return Received().size() >= sentbefore + 3; }));
+    EXPECT_EQ(Received()[sentbefore + 2], (Bytes{4, 4, 3, 0, 0, 0}));
+    ASSERT_TRUE(Until([&] { return Flag() == cLoadInit::HANDSHAKE_DONE; }));
+    EXPECT_NE(SpaceState(), nullptr);
+    EXPECT_EQ(Received().size(), sentbefore + 3);
+
+    // Keep-alive: answered, idle time reset.
+    connection.idleseconds_ = 20.0f;
+    ASSERT_TRUE(Until([&] { return connection.idleseconds_ == 0.0f; }, 0.5f));
+    ASSERT_TRUE(Until([&] { return Received().back() == Bytes{2, 5}; }));
+
+    // Dock at a station, then launch: the loading screen returns each time
+    // until the server ends loading.
+    NETWORK::cPacket dock(4);
+    dock.AppendByte(0);
+    dock.AppendInt(1);
+    dock.AppendInt(7);
+    connection.Send(dock);
+    ASSERT_TRUE(Until([&] { return DockedState() != nullptr; }));
+    ASSERT_TRUE(Until([&] { return Flag() == cLoadInit::HANDSHAKE_DONE; }));
+
+    NETWORK::cPacket launch(4);
+    launch.AppendByte(0);
+    launch.AppendInt(0);
+    connection.Send(launch);
+    ASSERT_TRUE(Until([&] { return SpaceState() != nullptr && Flag() == cLoadInit::HANDSHAKE_DONE; }));
+    EXPECT_EQ(server.Session(0).lasthandshakeerror_, "");
+}
