@@ -74,11 +74,13 @@ TEST(Config, ParseClassifiesValues)
         EXPECT_EQ(config.Count(), c.exists ? 1 : 0);
         sAnswer answer = Ask(config, "a");
         EXPECT_EQ(answer.isint, c.isint);
-        if (c.isint)
+        if (c.isint) {
             EXPECT_EQ(answer.intvalue, c.intvalue);
+        }
         EXPECT_EQ(answer.hastext, c.hastext);
-        if (c.hastext)
+        if (c.hastext) {
             EXPECT_EQ(answer.text, c.text);
+        }
         if (c.saved)
             EXPECT_NE(config.SerializeText().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos);
     }
@@ -136,8 +138,9 @@ TEST(Config, OrderNamesAndCapacity)
     for (int i = 0; i < 256; ++i) {
         std::snprintf(name, sizeof name, "key%03d", i);
         ASSERT_TRUE(table.SetInt(name, i));
-        if (i == 63)
+        if (i == 63) {
             EXPECT_EQ(table.Capacity(), 64);
+        }
         if (i == 64)
             EXPECT_EQ(table.Capacity(), 96);
     }
