@@ -25,6 +25,10 @@ int cEnumeration::FindMode(UINT adapter, int i) const
     if (adapter >= adaptercount_ || i < 1)
         return -1;
     const sAdapter& a = adapters_[adapter];
+    // While enumerating, the mode count is the size of the list; afterwards
+    // it is the number of entries kept. Either way nothing past it is read.
+    if (DWORD(i) >= a.modecount_ || !a.modes_)
+        return -1;
     const D3DDISPLAYMODE& m = a.modes_[i];
     for (int j = i - 1; j >= 0; --j) {
         const D3DDISPLAYMODE& k = a.modes_[j];
