@@ -81,8 +81,9 @@ TEST(Config, ParseClassifiesValues)
         if (c.hastext) {
             EXPECT_EQ(answer.text, c.text);
         }
-        if (c.saved)
+        if (c.saved) {
             EXPECT_NE(config.SerializeText().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos);
+        }
     }
     FILEIO::cConfig config;
     EXPECT_FALSE(config.Parse(nullptr, false));
@@ -141,8 +142,9 @@ TEST(Config, OrderNamesAndCapacity)
         if (i == 63) {
             EXPECT_EQ(table.Capacity(), 64);
         }
-        if (i == 64)
+        if (i == 64) {
             EXPECT_EQ(table.Capacity(), 96);
+        }
     }
     EXPECT_EQ(table.Capacity(), 256);
     EXPECT_FALSE(table.SetInt("one more", 1));
