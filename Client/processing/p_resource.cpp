@@ -11,6 +11,7 @@
 #include "platform/fmod/fmod.h"
 #include "Client/processing/p_timer.h"
 #include "Client/window/w_window.h"
+#include "Client/window/w_loader.h"
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "platform/winsock/ws_winsock.h"
@@ -21,6 +22,8 @@
 #include "Client/processing/p_statebase.h"
 #include "Client/graphics/g_enumeration.h"
 #include "Client/graphics/g_render.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
 
 namespace PROCESSING {
 
@@ -91,6 +94,19 @@ bool cResource::Init(HINSTANCE instance)
     connection_.reset(new NETWORK::cClientConnection(parser_.get()));
 
     // 11. Launcher; then save settings.cfg.
+    {
+        loader_.reset(new WINDOW::cLoader());
+        const bool loggedin = loader_->Run(instance);
+        const bool nodisplay = loader_->NoDisplay();
+        loader_.reset();
+        config_->Save("settings.cfg");
+        // Without a display there is no launcher and so no way to log in;
+        // unlike a player closing it, that is an error worth a message.
+        if (nodisplay)
+            errortext_ = "No X display could be opened: the launcher window needs one (is DISPLAY set?)";
+        if (!loggedin)
+            return false;
+    }
 
     // 12. Frame timer.
     timer_.reset(new cTimer(true));
@@ -131,6 +147,8 @@ bool cResource::Init(HINSTANCE instance)
     //     GUI manager, Perlin noise, catalogue, key control, loading screen.
     samples_.reset(new SOUND::cSampleManager());
     music_.reset(new SOUND::cMusic());
+    vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+    shaders_.reset(new GRAPHICS::cShaderManager());
     loadinit_.reset(new cLoadInit());
 
     return true;

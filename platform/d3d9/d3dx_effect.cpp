@@ -211,6 +211,15 @@ D3DX::sParamValue* ID3DXEffect::FindValue(const char* name)
     return nullptr;
 }
 
+HRESULT ID3DXEffect::GetDevice(IDirect3DDevice9** out)
+{
+    if (!out || !device())
+        return D3DERR_INVALIDCALL;
+    *out = device();
+    (*out)->AddRef();
+    return D3D_OK;
+}
+
 HRESULT ID3DXEffect::SetTechnique(D3DXHANDLE technique)
 {
     if (!technique)
@@ -331,6 +340,16 @@ HRESULT ID3DXEffect::SetValue(D3DXHANDLE name, LPCVOID data, UINT bytes)
     UINT size = D3DX::ParamFloats(v->type) * sizeof(float);
     std::memcpy(v->value, data, std::min(bytes, size));
     v->serial = D3DX::NextSerial();
+    return D3D_OK;
+}
+
+HRESULT ID3DXEffect::GetValue(D3DXHANDLE name, LPVOID data, UINT bytes)
+{
+    D3DX::sParamValue* v = FindValue(name);
+    if (!v || !data)
+        return D3DERR_INVALIDCALL;
+    UINT size = D3DX::ParamFloats(v->type) * sizeof(float);
+    std::memcpy(data, v->value, std::min(bytes, size));
     return D3D_OK;
 }
 

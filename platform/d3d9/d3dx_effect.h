@@ -76,11 +76,16 @@ public:
 
     // Copies min(bytes, declared size) into the parameter.
     HRESULT SetValue(D3DXHANDLE name, LPCVOID data, UINT bytes);
+    // Copies min(bytes, declared size) out of the parameter.
+    HRESULT GetValue(D3DXHANDLE name, LPVOID data, UINT bytes);
     HRESULT SetFloat(D3DXHANDLE name, FLOAT value);
     HRESULT SetMatrix(D3DXHANDLE name, const D3DXMATRIX* matrix);
     // Keeps a reference to the texture until it is replaced or the effect
     // goes; null unbinds.
     HRESULT SetTexture(D3DXHANDLE name, IDirect3DTexture9* texture);
+
+    // The device the effect was made on, with a reference added.
+    HRESULT GetDevice(IDirect3DDevice9** device);
 
     // Nothing of ours lives in the default pool: GL programs survive a reset.
     HRESULT OnLostDevice() { return D3D_OK; }

@@ -1,0 +1,43 @@
+#pragma once
+// The two shared vertex buffers (0 static, 1 dynamic), the six vertex
+// declarations, and the objects packed into the buffers. The manager only
+// observes its objects; their owners hold the one shared pointer.
+#include <list>
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+#include "Client/graphics/g_standardvbobject.h"
+#include "Client/graphics/g_vertexformats.h"
+
+namespace GRAPHICS {
+
+class cVertexBufferManager
+{
+public:
+    // Growth margin over the need, so a few more objects fit without a new
+    // buffer.
+    static constexpr DWORD kMargin = 512;
+
+    cVertexBufferManager();
+    ~cVertexBufferManager();
+    cVertexBufferManager(const cVertexBufferManager&) = delete;
+    cVertexBufferManager& operator=(const cVertexBufferManager&) = delete;
+
+    // Formats 0-4 only (5 is the models' own); anything else is logged and
+    // yields null.
+    boost::shared_ptr<cStandardVBObject> AddObject(bool dynamic, DWORD format, DWORD count);
+    void SetVertexDeclaration(DWORD format);
+    IDirect3DVertexBuffer9* GetVertexBuffer(DWORD kind) const { return kind < 2 ? buffers_[kind] : nullptr; }
+    void BeginFrame();
+    void RebuildBuffer(DWORD kind);
+    void UpdateStaticBuffer();
+    void PurgeExpired(DWORD kind);
+    void ReleaseDynamicBuffer();
+
+    IDirect3DVertexDeclaration9* declarations_[VERTEX_FORMATS];
+    IDirect3DVertexBuffer9* buffers_[2];
+    DWORD capacity_[2];
+    DWORD used_[2];
+    std::list<boost::weak_ptr<cBaseVBObject>> objects_[2];
+};
+
+} // namespace GRAPHICS

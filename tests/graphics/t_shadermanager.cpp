@@ -1,0 +1,173 @@
+// The shader table, technique bookkeeping and material records, and the
+// shipped effect files against the names the game sets on them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "Client/graphics/g_shaderdesc.h"
+#include "Client/graphics/g_shaderpramitem.h"
+#include "Client/graphics/g_shadertextureitem.h"
+#include "Client/processing/p_renderexception.h"
+#include "t_gfxapp.h"
+
+using namespace GRAPHICS;
+using GFXTEST::cGfxApp;
+
+TEST(ShaderManager, LoadsLazilyOnceAndFailedLoadsAreNotRetried)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cShaderManager& m = app.shaders();
+    cShader* missing = m.GetShader(7);
+    ASSERT_EQ(m.shaders_.size(), 8u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(m.shaders_[i], nullptr);
+    EXPECT_EQ(missing->effect_, nullptr);
+    EXPECT_EQ(missing->owner_, &m);
+    EXPECT_EQ(m.GetShader(7), missing);
+    EXPECT_EQ(app.LogCount("Failed to load shader7.fx"), 1);
+
+    // Without an effect every call is skipped: its users draw nothing.
+    missing->Begin("Anything");
+    missing->SetFloat("Anything", 1.0f);
+    missing->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+    missing->End();
+    EXPECT_EQ(missing->begun_, 0);
+
+    cShader* gui = m.GetShader(4);
+    ASSERT_NE(gui->effect_, nullptr) << app.Log();
+    EXPECT_EQ(m.current_, 4u);
+}
+
+TEST(ShaderManager, NumbersBeyondTheLimitGetAnEmptyShader)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cShader* s = app.shaders().GetShader(0xFFFFFFFFu);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->effect_, nullptr);
+    EXPECT_EQ(app.shaders().shaders_.size(), 0u);
+    EXPECT_EQ(app.shaders().GetShader(cShaderManager::kMaxShaders)->effect_, nullptr);
+    EXPECT_EQ(app.shaders().shaders_.size(), 0u);
+    EXPECT_EQ(app.LogCount("out of range"), 2);
+}
+
+TEST(ShaderManager, CurrentShaderAndTechniqueBookkeeping)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cShaderManager& m = app.shaders();
+    cShader* s = m.GetShader(4);
+    ASSERT_NE(s->effect_, nullptr) << app.Log();
+
+    // The same technique twice begins once (a second effect Begin would fail
+    // and throw); another technique ends and begins again.
+    s->Begin("GuiColor");
+    s->Begin("GuiColor");
+    EXPECT_EQ(s->begun_, 1);
+    EXPECT_EQ(s->passes_, 1u);
+    s->Begin("GuiTexAlpha");
+    EXPECT_EQ(s->technique_, "GuiTexAlpha");
+    EXPECT_EQ(s->begun_, 1);
+
+    // The same number again ends nothing; another number ends shader 4.
+    m.GetShader(4);
+    EXPECT_EQ(s->begun_, 1);
+    m.GetShader(5);
+    EXPECT_EQ(s->begun_, 0);
+    EXPECT_EQ(m.current_, 5u);
+
+    // End of frame: ends the current one; ending one never begun is quiet.
+    m.GetShader(4)->Begin("Text");
+    m.EndFrame();
+    EXPECT_EQ(s->begun_, 0);
+    EXPECT_EQ(m.current_, cShaderManager::kNone);
+    m.EndFrame();
+    s->End();
+
+    // Undeclared names fail as D3DX does.
+    EXPECT_THROW(s->Begin("NoSuchTechnique"), cRenderException);
+    EXPECT_EQ(s->begun_, 0);
+    EXPECT_THROW(s->SetFloat("NoSuchParameter", 1.0f), cRenderException);
+}
+
+TEST(ShaderManager, MaterialRecordsSetValuesByType)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cShader* s = app.shaders().GetShader(4);
+    ASSERT_NE(s->effect_, nullptr) << app.Log();
+
+    struct sCase { DWORD type; const char* name; int floatsSet; };
+    const sCase cases[] = {
+        {0, "Color", 1}, {1, "Color", 4}, {2, "Color", 4}, {3, "Color", 4}, {4, "Proj", 16}, {5, "Color", 0},
+    };
+    for (const sCase& c : cases) {
+        float zero[16] = {};
+        s->SetValue("Color", zero, 16);
+        s->SetValue("Proj", zero, 64);
+        cShaderPramItem item;
+        item.pram_.name_ = c.name;
+        item.pram_.type_ = c.type;
+        for (int i = 0; i < 16; ++i)
+            item.pram_.value_[i] = float(i + 1);
+        item.pram_.Apply(s);
+        float back[16] = {};
+        s->effect_->GetValue(c.name, back, sizeof back);
+        int set = 0;
+        for (int i = 0; i < 16; ++i)
+            set += back[i] == float(i + 1);
+        EXPECT_EQ(set, c.floatsSet) << "type " << c.type;
+    }
+
+    cShaderDesc desc;
+    EXPECT_EQ(desc.shader_, 0u);
+    EXPECT_EQ(desc.technique_, "NullTechnique");
+    cShaderTextureItem texture(0);
+    EXPECT_EQ(texture.pram_.source_, 0u);
+    EXPECT_EQ(texture.pram_.textureobject_, nullptr);
+}
+
+// Per shader number: the techniques and parameters the game sets on it.
+// Grows with the effect files.
+TEST(ShippedEffects, EveryFileCompilesAndDeclaresWhatTheGameSets)
+{
+    struct sExpect { std::set<std::string> techniques; std::set<std::string> names; };
+    std::map<int, sExpect> expected;
+    sExpect& gui = expected[4];
+    for (int mask = 0; mask < 16; ++mask)
+        gui.techniques.insert(std::string("Gui") + (mask & 1 ? "Tex" : "") + (mask & 2 ? "Color" : "") +
+                              (mask & 4 ? "Alpha" : "") + (mask & 8 ? "NoDepth" : ""));
+    gui.techniques.insert("Text");
+    gui.names = {"Proj", "Diffuse", "Color"};
+
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    ID3DXEffectPool* pool = nullptr;
+    D3DXCreateEffectPool(&pool);
+    std::set<int> found;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(KESTRELON_SOURCE_DIR) + "/runtime/data/shader")) {
+        std::string file = e.path().filename().string();
+        int n = -1;
+        ASSERT_EQ(std::sscanf(file.c_str(), "shader%d.fx", &n), 1) << file;
+        found.insert(n);
+        ID3DXEffect* fx = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        std::string name = "data\\shader\\" + file;
+        HRESULT hr = D3DXCreateEffectFromFileA(app.device(), name.c_str(), nullptr, nullptr, 0, pool, &fx, &errors);
+        ASSERT_EQ(hr, D3D_OK) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+        auto it = expected.find(n);
+        if (it != expected.end()) {
+            for (const std::string& t : it->second.techniques)
+                EXPECT_EQ(fx->SetTechnique(t.c_str()), D3D_OK) << file << ": technique " << t;
+            for (const std::string& p : it->second.names)
+                EXPECT_TRUE(fx->File().FindParam(p) || fx->File().FindTexture(p)) << file << ": parameter " << p;
+        }
+        fx->Release();
+    }
+    for (const auto& e : expected)
+        EXPECT_TRUE(found.count(e.first)) << "shader" << e.first << ".fx is not shipped";
+    pool->Release();
+}
