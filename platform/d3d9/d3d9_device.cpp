@@ -263,7 +263,9 @@ bool IDirect3DDevice9::ContextUsable() const
 
 void IDirect3DDevice9::MakeCurrent()
 {
-    if (SDL_GL_GetCurrentContext() != context_ || SDL_GL_GetCurrentWindow() != sdlwindow_)
+    // One context per window: the context alone tells whether ours is
+    // current.
+    if (SDL_GL_GetCurrentContext() != context_)
         SDL_GL_MakeCurrent(sdlwindow_, static_cast<SDL_GLContext>(context_));
 }
 

@@ -29,9 +29,12 @@ sState& State()
 
 } // namespace
 
+bool g_armed = false;
+
 void Clear()
 {
     State() = sState();
+    g_armed = false;
 }
 
 void FailNext(const char* operation, HRESULT result, unsigned count)
@@ -40,12 +43,14 @@ void FailNext(const char* operation, HRESULT result, unsigned count)
     s.operation = operation ? operation : "";
     s.result = result;
     s.count = count;
+    g_armed = true;
 }
 
 void LoseDevice(unsigned lostChecks)
 {
     State().lost = true;
     State().lostchecks = lostChecks;
+    g_armed = true;
 }
 
 void SetCaps(DWORD pixelShaderVersion, DWORD devCaps, DWORD devCaps2)
@@ -55,9 +60,10 @@ void SetCaps(DWORD pixelShaderVersion, DWORD devCaps, DWORD devCaps2)
     s.ps = pixelShaderVersion;
     s.devcaps = devCaps;
     s.devcaps2 = devCaps2;
+    g_armed = true;
 }
 
-HRESULT Take(const char* operation)
+HRESULT TakeArmed(const char* operation)
 {
     sState& s = State();
     if (s.count == 0)
@@ -72,19 +78,20 @@ void SetAdapters(const std::vector<sAdapter>& adapters)
 {
     State().scripted = true;
     State().adapters = adapters;
+    g_armed = true;
 }
 
 const std::vector<sAdapter>* Adapters()
 {
-    return State().scripted ? &State().adapters : nullptr;
+    return g_armed && State().scripted ? &State().adapters : nullptr;
 }
 
 bool DeviceLost()
 {
-    return State().lost;
+    return g_armed && State().lost;
 }
 
-HRESULT CooperativeLevel()
+HRESULT CooperativeLevelArmed()
 {
     sState& s = State();
     if (!s.lost)

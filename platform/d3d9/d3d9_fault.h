@@ -39,14 +39,25 @@ struct sAdapter
 void SetAdapters(const std::vector<sAdapter>& adapters);
 
 // --- used by the layer ---
+// True while anything is armed; lets the checks below cost one load when
+// no test is injecting faults.
+extern bool g_armed;
+HRESULT TakeArmed(const char* operation);
+HRESULT CooperativeLevelArmed();
 // The scripted adapters, or null when SDL's are used.
 const std::vector<sAdapter>* Adapters();
 // S_OK, or the armed result for this operation (consumes one count).
-HRESULT Take(const char* operation);
+inline HRESULT Take(const char* operation)
+{
+    return g_armed ? TakeArmed(operation) : D3D_OK;
+}
 // Device-lost state: 0 not lost, else checks left answering DEVICELOST.
 bool DeviceLost();
 // Called by TestCooperativeLevel: D3D_OK, DEVICELOST or DEVICENOTRESET.
-HRESULT CooperativeLevel();
+inline HRESULT CooperativeLevel()
+{
+    return g_armed ? CooperativeLevelArmed() : D3D_OK;
+}
 // Called by a successful Reset.
 void DeviceReset();
 // Capability override, if set.
