@@ -6,6 +6,9 @@
 
 #include "Client/fileio/f_config.h"
 #include "Client/graphics/g_enumeration.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_texturestate.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_d3dcheck.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
@@ -13,27 +16,6 @@
 #include "Client/processing/p_resource.h"
 #include "Client/window/w_window.h"
 #include "Shared/math/m_visibility.h"
-
-// The texture cache, the shader manager and the vertex-buffer manager are
-// built alongside the renderer; until one exists its calls are skipped.
-#if __has_include("Client/graphics/g_texturestate.h")
-#include "Client/graphics/g_texturestate.h"
-#define RENDER_HAS_TEXTURESTATE 1
-#endif
-#if __has_include("Client/graphics/g_shadermanager.h")
-#include "Client/graphics/g_shadermanager.h"
-#define RENDER_HAS_SHADERMANAGER 1
-#endif
-#if __has_include("Client/graphics/g_vertexbuffermanager.h")
-#include "Client/graphics/g_vertexbuffermanager.h"
-#define RENDER_HAS_VERTEXBUFFERMANAGER 1
-#endif
-
-#ifndef RENDER_HAS_TEXTURESTATE
-namespace GRAPHICS {
-class cTextureState {};
-}
-#endif
 
 using PROCESSING::g_resource;
 
@@ -183,12 +165,8 @@ bool cRender::CreateDevice()
         SetErrorText(kDeviceFailed);
         return false;
     }
-#ifdef RENDER_HAS_TEXTURESTATE
     texturestate_.reset(
         new cTextureState(Setting("texture bits", 16) == 32 ? D3DFMT_A8R8G8B8 : D3DFMT_A4R4G4B4));
-#else
-    texturestate_.reset(new cTextureState());
-#endif
     if (g_resource && g_resource->window_)
         g_resource->window_->UpdateStyle(windowed_ != 0);
     return true;
@@ -196,14 +174,10 @@ bool cRender::CreateDevice()
 
 bool cRender::ResetDevice()
 {
-#ifdef RENDER_HAS_SHADERMANAGER
     if (g_resource && g_resource->shaders_)
         g_resource->shaders_->OnLostDevice();
-#endif
-#ifdef RENDER_HAS_VERTEXBUFFERMANAGER
     if (g_resource && g_resource->vertexbuffers_)
         g_resource->vertexbuffers_->ReleaseDynamicBuffer();
-#endif
     HRESULT hr = device_->Reset(&presentparameters_);
     if (FAILED(hr)) {
         PROCESSING::LogLine(__FILE__, __LINE__, std::string("Reset failed: ") + DXGetErrorString9A(hr), DWORD(hr));
@@ -214,10 +188,8 @@ bool cRender::ResetDevice()
     // behind: it would be shown as the reason the program ended.
     if (g_resource && g_resource->errortext_ == kResetFailed)
         g_resource->errortext_.clear();
-#ifdef RENDER_HAS_SHADERMANAGER
     if (g_resource && g_resource->shaders_)
         g_resource->shaders_->OnResetDevice();
-#endif
     return true;
 }
 
@@ -259,19 +231,15 @@ void cRender::RenderFrame()
 
 void cRender::BeginRender()
 {
-#ifdef RENDER_HAS_VERTEXBUFFERMANAGER
     if (g_resource && g_resource->vertexbuffers_)
         g_resource->vertexbuffers_->BeginFrame();
-#endif
     rendering_ = 1;
 }
 
 void cRender::EndRender()
 {
-#ifdef RENDER_HAS_SHADERMANAGER
     if (g_resource && g_resource->shaders_)
         g_resource->shaders_->EndFrame();
-#endif
     rendering_ = 0;
 }
 

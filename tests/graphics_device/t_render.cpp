@@ -8,6 +8,9 @@
 #include "Client/graphics/g_enumeration.h"
 #include "Client/graphics/g_ortho.h"
 #include "Client/graphics/g_render.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/graphics/g_texturestate.h"
 #include "Client/processing/p_outofvideoramexception.h"
 #include "Client/processing/p_renderexception.h"
 #include "Client/processing/p_resource.h"
@@ -61,12 +64,15 @@ TEST_F(cRenderFixture, PresentParametersFollowTheSettings)
     struct sCase
     {
         int depthbits;
+        int texturebits;
         bool created;
         D3DFORMAT depth;
+        D3DFORMAT textures;
     } cases[] = {
-        { 16, true, D3DFMT_D16 },
-        { 24, true, D3DFMT_D24X8 },
-        { 32, false, D3DFMT_UNKNOWN },
+        { 16, 16, true, D3DFMT_D16, D3DFMT_A4R4G4B4 },
+        { 24, 32, true, D3DFMT_D24X8, D3DFMT_A8R8G8B8 },
+        { 16, 24, true, D3DFMT_D16, D3DFMT_A4R4G4B4 },   // only exactly 32 gives 8 bits a channel
+        { 32, 32, false, D3DFMT_UNKNOWN, D3DFMT_UNKNOWN },
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.depthbits);
@@ -74,6 +80,7 @@ TEST_F(cRenderFixture, PresentParametersFollowTheSettings)
         render = resource->render_.get();
         ASSERT_TRUE(render->CreateDirect3D());
         resource->config_->SetInt("depth stencil bits", c.depthbits);
+        resource->config_->SetInt("texture bits", c.texturebits);
         resource->errortext_.clear();
         EXPECT_EQ(c.created, render->CreateDevice());
         EXPECT_EQ(c.depth, render->presentparameters_.AutoDepthStencilFormat);
@@ -85,6 +92,10 @@ TEST_F(cRenderFixture, PresentParametersFollowTheSettings)
         EXPECT_EQ(DWORD(D3DPRESENT_INTERVAL_IMMEDIATE), render->presentparameters_.PresentationInterval);
         EXPECT_EQ(TRUE, render->presentparameters_.Windowed);
         EXPECT_EQ(c.created, render->device_ != nullptr);
+        if (c.created) {
+            ASSERT_TRUE(render->texturestate_);
+            EXPECT_EQ(c.textures, render->texturestate_->format_);
+        }
     }
 }
 
@@ -261,4 +272,24 @@ TEST(cRenderCamera, PerspectiveTakesDegreesAndAFixedAspect)
     radians.SetPerspective(30.0f * 3.14159265358979f / 180.0f, 1.3333334f, 3.0f, 50000.0f);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(radians.m[i], render.projection_.m[i]);
+}
+
+TEST_F(cRenderFixture, AResetDropsTheDynamicBufferAndTheNextFrameRebuildsIt)
+{
+    ASSERT_TRUE(render->CreateDevice());
+    resource->vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+    resource->shaders_.reset(new GRAPHICS::cShaderManager());
+    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad = resource->vertexbuffers_->AddObject(true, 1, 6);
+    ASSERT_TRUE(quad);
+    render->RenderFrame();
+    EXPECT_NE(nullptr, resource->vertexbuffers_->buffers_[1]);
+
+    D3D9::FAULT::LoseDevice(0);
+    EXPECT_FALSE(render->CheckDevice());
+    EXPECT_EQ(nullptr, resource->vertexbuffers_->buffers_[1]);
+    EXPECT_EQ(0u, resource->vertexbuffers_->capacity_[1]);
+    ASSERT_TRUE(render->CheckDevice());
+    render->RenderFrame();
+    EXPECT_NE(nullptr, resource->vertexbuffers_->buffers_[1]);
+    quad.reset();
 }
