@@ -93,12 +93,47 @@ cDrawState::cDrawState(IDirect3DDevice9* device) : cDeviceChild(device)
     glGenBuffers(1, &scratch);
     backBuffer = new cSurface(device, cSurface::BACKBUFFER, nullptr, 0);
     depthBuffer = new cSurface(device, cSurface::DEPTHBUFFER, nullptr, 0);
+    for (uint32_t& s : samplers)
+        s = kUnknown;
+}
+
+void cDrawState::OnDeviceReset()
+{
+    if (renderTarget)
+        deferred.push_back(renderTarget);
+    if (depthStencil)
+        deferred.push_back(depthStencil);
+    renderTarget = nullptr;
+    depthStencil = nullptr;
+    depthStencilSet = false;
+    attributesDirty = true;
+    for (uint32_t& s : samplers)
+        s = kUnknown;
+}
+
+void cDrawState::ReleaseDeferred()
+{
+    if (deferred.empty())
+        return;
+    std::vector<IDirect3DSurface9*> list;
+    list.swap(deferred);
+    for (IDirect3DSurface9* s : list)
+        s->Release();
+}
+
+void cDrawState::BindSampler(uint32_t unit, uint32_t sampler)
+{
+    if (unit >= uint32_t(cGLState::kTextureUnits) || samplers[unit] == sampler)
+        return;
+    glBindSampler(unit, sampler);
+    samplers[unit] = sampler;
 }
 
 cDrawState::~cDrawState()
 {
     // By now the device has released (or is releasing) us: the GL names are
     // gone; the surfaces we hold free only memory.
+    ReleaseDeferred();
     if (renderTarget)
         renderTarget->Release();
     if (depthStencil)
@@ -118,6 +153,8 @@ void cDrawState::OnDeviceRelease()
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &scratch);
     vao = scratch = 0;
+    for (uint32_t& s : samplers)
+        s = kUnknown;
 }
 
 void cDrawState::Forget(const void* resource)
@@ -149,7 +186,9 @@ cDrawState& Draw(IDirect3DDevice9* device)
 {
     if (!device->extension())
         device->SetExtension(new cDrawState(device));
-    return *static_cast<cDrawState*>(device->extension());
+    cDrawState& s = *static_cast<cDrawState*>(device->extension());
+    s.ReleaseDeferred();
+    return s;
 }
 
 } // namespace D3D9

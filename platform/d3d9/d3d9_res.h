@@ -136,6 +136,13 @@ class cDrawState : public cDeviceChild
 public:
     explicit cDrawState(IDirect3DDevice9* device);
     void OnDeviceRelease() override;
+    // Reset puts the back buffer and its depth buffer back in place.
+    void OnDeviceReset() override;
+    // Releases what a reset let go (not during the device's walk over its
+    // children, where a release could delete the next child).
+    void ReleaseDeferred();
+    // Binds a sampler object to a texture unit unless it is bound already.
+    void BindSampler(uint32_t unit, uint32_t sampler);
 
     // Resources being deleted: forget bindings to them.
     void Forget(const void* resource);
@@ -157,6 +164,9 @@ public:
     bool depthStencilSet = false;                // false: the automatic one
     cSurface* backBuffer = nullptr;
     cSurface* depthBuffer = nullptr;
+    std::vector<IDirect3DSurface9*> deferred;
+    static const uint32_t kUnknown = 0xFFFFFFFF;
+    uint32_t samplers[cGLState::kTextureUnits];
 
 protected:
     ~cDrawState() override;
@@ -164,6 +174,11 @@ protected:
 
 // The drawing half's state of a device (created on first call).
 cDrawState& Draw(IDirect3DDevice9* device);
+// The same, or null when there is none yet (or the device is going away).
+inline cDrawState* FindDraw(IDirect3DDevice9* device)
+{
+    return device ? static_cast<cDrawState*>(device->extension()) : nullptr;
+}
 
 // GL texture of a Direct3D texture (0 for null or system memory).
 uint32_t TextureName(IDirect3DTexture9* texture);

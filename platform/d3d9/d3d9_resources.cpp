@@ -426,8 +426,8 @@ cVertexBuffer::cVertexBuffer(IDirect3DDevice9* device, UINT length, DWORD usage,
 
 cVertexBuffer::~cVertexBuffer()
 {
-    if (device())
-        Draw(device()).Forget(this);
+    if (cDrawState* draw = FindDraw(device()))
+        draw->Forget(this);
     DeleteBuffer(device(), name_);
 }
 
@@ -445,8 +445,8 @@ void cVertexBuffer::OnDeviceReset()
         return;
     DeleteBuffer(device(), name_);
     CreateGL();
-    if (device())
-        Draw(device()).attributesDirty = true;
+    if (cDrawState* draw = FindDraw(device()))
+        draw->attributesDirty = true;
 }
 
 void cVertexBuffer::OnDeviceRelease()
@@ -462,8 +462,8 @@ cIndexBuffer::cIndexBuffer(IDirect3DDevice9* device, UINT length, DWORD usage, D
 
 cIndexBuffer::~cIndexBuffer()
 {
-    if (device())
-        Draw(device()).Forget(this);
+    if (cDrawState* draw = FindDraw(device()))
+        draw->Forget(this);
     DeleteBuffer(device(), name_);
 }
 
@@ -495,8 +495,8 @@ cVertexDeclaration::cVertexDeclaration(IDirect3DDevice9* device, const D3DVERTEX
 
 cVertexDeclaration::~cVertexDeclaration()
 {
-    if (device())
-        Draw(device()).Forget(this);
+    if (cDrawState* draw = FindDraw(device()))
+        draw->Forget(this);
 }
 
 } // namespace D3D9

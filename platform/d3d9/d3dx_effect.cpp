@@ -95,8 +95,14 @@ void ID3DXEffect::DeleteGL()
             }
         }
     }
-    if (!samplers_.empty())
+    if (!samplers_.empty()) {
+        // GL unbinds deleted samplers; the draw state must forget them too,
+        // since a new sampler may get the same name.
+        if (D3D9::cDrawState* draw = D3D9::FindDraw(dev))
+            for (uint32_t& bound : draw->samplers)
+                bound = D3D9::cDrawState::kUnknown;
         glDeleteSamplers(GLsizei(samplers_.size()), samplers_.data());
+    }
     samplers_.clear();
 }
 
@@ -288,6 +294,7 @@ HRESULT ID3DXEffect::BeginPass(UINT pass)
     if (!dev)
         return D3DERR_INVALIDCALL;
     sProgram& p = techniques_[current_].passes[pass];
+    D3D9::cDrawState& draw = D3D9::Draw(dev);
     dev->MakeCurrent();
     dev->gl().UseProgram(p.program);
     ApplyPassState(file_.techniques[current_].passes[pass]);
@@ -296,9 +303,9 @@ HRESULT ID3DXEffect::BeginPass(UINT pass)
         if (p.samplerLocations[i] < 0)
             continue;
         dev->gl().BindTexture(GLuint(i), GL_TEXTURE_2D, D3D9::TextureName(textures_[i]));
-        glBindSampler(GLuint(i), samplers_[i]);
+        draw.BindSampler(GLuint(i), samplers_[i]);
     }
-    D3D9::Draw(dev).program = p.program;
+    draw.program = p.program;
     activePass_ = int(pass);
     return D3D_OK;
 }
@@ -308,8 +315,8 @@ HRESULT ID3DXEffect::EndPass()
     if (activePass_ < 0)
         return D3DERR_INVALIDCALL;
     activePass_ = -1;
-    if (device())
-        D3D9::Draw(device()).program = 0;
+    if (D3D9::cDrawState* draw = D3D9::FindDraw(device()))
+        draw->program = 0;
     return D3D_OK;
 }
 
@@ -320,7 +327,8 @@ HRESULT ID3DXEffect::End()
     begun_ = false;
     activePass_ = -1;
     if (IDirect3DDevice9* dev = device()) {
-        D3D9::Draw(dev).program = 0;
+        if (D3D9::cDrawState* draw = D3D9::FindDraw(dev))
+            draw->program = 0;
         // Put the device's default state back, as D3DX does for Begin(flags 0).
         D3D9::cGLState& gl = dev->gl();
         gl.DepthTest(true);
@@ -337,8 +345,12 @@ HRESULT ID3DXEffect::SetValue(D3DXHANDLE name, LPCVOID data, UINT bytes)
     D3DX::sParamValue* v = FindValue(name);
     if (!v || !data)
         return D3DERR_INVALIDCALL;
-    UINT size = D3DX::ParamFloats(v->type) * sizeof(float);
-    std::memcpy(v->value, data, std::min(bytes, size));
+    UINT size = std::min(bytes, UINT(D3DX::ParamFloats(v->type) * sizeof(float)));
+    // The same value again (a projection set before every draw) is not
+    // uploaded again.
+    if (std::memcmp(v->value, data, size) == 0)
+        return D3D_OK;
+    std::memcpy(v->value, data, size);
     v->serial = D3DX::NextSerial();
     return D3D_OK;
 }

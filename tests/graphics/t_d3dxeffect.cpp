@@ -336,3 +336,51 @@ TEST_F(EffectLayer, AutomaticMipmapsFollowTheUpload)
     EXPECT_EQ(t->UnlockRect(0), D3DERR_INVALIDCALL);
     t->Release();
 }
+
+TEST_F(EffectLayer, DefaultPoolResourcesSurviveAReset)
+{
+    IDirect3DTexture9* rt = nullptr;
+    ASSERT_EQ(d_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &rt, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* target = nullptr;
+    rt->GetSurfaceLevel(0, &target);
+    ASSERT_EQ(d_->SetRenderTarget(0, target), D3D_OK);
+    IDirect3DVertexBuffer9* dynamic = nullptr;
+    ASSERT_EQ(d_->CreateVertexBuffer(6 * sizeof(sColorVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
+                                     D3DPOOL_DEFAULT, &dynamic, nullptr),
+              D3D_OK);
+
+    D3DPRESENT_PARAMETERS pp;
+    d_->GetPresentParameters(&pp);
+    ASSERT_EQ(d_->Reset(&pp), D3D_OK);
+    // The reset put the back buffer back as the target.
+    IDirect3DSurface9* current = nullptr;
+    d_->GetRenderTarget(0, &current);
+    EXPECT_NE(current, target);
+    current->Release();
+
+    sColorVertex v[6];
+    Quad(v, -1, -1, 1, 1, 0xFF0000FF);
+    void* p = nullptr;
+    ASSERT_EQ(dynamic->Lock(0, 0, &p, D3DLOCK_DISCARD), D3D_OK);
+    std::memcpy(p, v, sizeof v);
+    dynamic->Unlock();
+    ASSERT_EQ(d_->SetRenderTarget(0, target), D3D_OK);
+    d_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    DrawColor("Color", dynamic, 0, 2);
+
+    IDirect3DTexture9* copy = nullptr;
+    IDirect3DSurface9* copySurface = nullptr;
+    ASSERT_EQ(d_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+    copy->GetSurfaceLevel(0, &copySurface);
+    ASSERT_EQ(d_->GetRenderTargetData(target, copySurface), D3D_OK);
+    D3DLOCKED_RECT lr;
+    copySurface->LockRect(&lr, nullptr, 0);
+    EXPECT_EQ(static_cast<const uint8_t*>(lr.pBits)[4 * 8 * 4], 0xFF);   // blue byte of row 4
+    copySurface->UnlockRect();
+    copySurface->Release();
+    copy->Release();
+    dynamic->Release();
+    target->Release();
+    rt->Release();
+}

@@ -95,6 +95,12 @@ void cGfxApp::WriteFile(const std::string& file, const std::string& bytes)
     out << bytes;
 }
 
+void cGfxApp::WriteShader(const std::string& file, const std::string& text)
+{
+    std::ofstream out(dir_ + "/data/shader/" + file, std::ios::binary);
+    out << text;
+}
+
 void cGfxApp::RemoveFile(const std::string& file)
 {
     fs::remove(dir_ + "/data/texture/" + file);

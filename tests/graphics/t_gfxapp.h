@@ -37,6 +37,8 @@ public:
     // (0xAARRGGBB), or as the given raw bytes.
     void WriteTexture(const std::string& file, int width, int height, uint32_t argb);
     void WriteFile(const std::string& file, const std::string& bytes);
+    // Writes data/shader/<file>.
+    void WriteShader(const std::string& file, const std::string& text);
     void RemoveFile(const std::string& file);
 
 private:

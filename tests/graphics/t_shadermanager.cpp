@@ -41,6 +41,23 @@ TEST(ShaderManager, LoadsLazilyOnceAndFailedLoadsAreNotRetried)
     EXPECT_EQ(m.current_, 4u);
 }
 
+TEST(ShaderManager, BrokenEffectFilesAreLoggedWithTheirMessages)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    // Cut off inside a GLSL block, and a file whose GLSL does not compile.
+    app.WriteShader("shader8.fx", "float4x4 Proj;\nglsl vs { void main() {");
+    app.WriteShader("shader9.fx", "glsl v { void main() { gl_Position = wrong; } }\n"
+                                  "glsl f { void main() { o_Color = vec4(1.0); } }\n"
+                                  "technique T { pass { vs=v fs=f } }\n");
+    EXPECT_EQ(app.shaders().GetShader(8)->effect_, nullptr);
+    EXPECT_EQ(app.shaders().GetShader(9)->effect_, nullptr);
+    EXPECT_EQ(app.LogCount("Failed to load shader8.fx"), 1);
+    EXPECT_EQ(app.LogCount("shader8.fx: line 2: GLSL block not closed"), 1) << app.Log();
+    EXPECT_EQ(app.LogCount("Failed to load shader9.fx"), 1);
+    EXPECT_EQ(app.LogCount("shader9.fx, technique T, pass 0 (vertex stage)"), 1) << app.Log();
+}
+
 TEST(ShaderManager, NumbersBeyondTheLimitGetAnEmptyShader)
 {
     cGfxApp app;
