@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and runs it in build/run.
+# Installs what is missing, builds, then starts the local test server in the
+# background (127.0.0.1, port 8008, the client's default) and the client in
+# build/run. The server stops when the client ends. Log in with the demo
+# account: user "demo", password "demo".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 cd build/run
-exec ./kestrelon
+
+./devserver --port 8008 >devserver.log 2>&1 &
+server=$!
+stop_server() {
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+}
+trap stop_server EXIT
+sleep 0.5
+if ! kill -0 "$server" 2>/dev/null; then
+    echo "run.sh: the local test server did not start (port 8008 in use?); see build/run/devserver.log:" >&2
+    cat devserver.log >&2
+    exit 1
+fi
+
+set +e
+./kestrelon
+code=$?
+set -e
+exit "$code"

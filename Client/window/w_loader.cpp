@@ -106,10 +106,12 @@ std::string MenuText(const std::string& text)
 
 namespace WINDOW {
 
+cLoader* cLoader::s_running = nullptr;
+
 cLoader::cLoader()
     : currenttab_(0), frame_(nullptr), connect_(nullptr), regusername_(nullptr),
       regpassword_(nullptr), regconfirm_(nullptr), regemail_(nullptr), quit_(nullptr),
-      status_(nullptr), statustext_(nullptr), tabs_(nullptr), pages_{nullptr, nullptr, nullptr},
+      status_(nullptr), statustext_(nullptr), tabs_(nullptr), pages_{nullptr, nullptr, nullptr, nullptr},
       config_(nullptr), configtext_(nullptr), address_(nullptr), port_(nullptr),
       username_(nullptr), password_(nullptr), remember_(nullptr), adapters_(nullptr),
       modes_(nullptr), texture32_(nullptr), depth24_(nullptr), outcome_(0), nodisplay_(false)
@@ -195,14 +197,17 @@ bool cLoader::Init(HINSTANCE /*instance*/)
     pages_[2]->end();
     pages_[2]->hide();
 
-    // 8. Config page: the editor is the page.
+    // 8. Config page: the editor fills it. (A page of its own, because the
+    // tabs take their colours from the page widget.)
+    pages_[3] = new Fl_Group(kPageX, kPageY, kPageW, kPageH, "Config");
+    pages_[3]->labelsize(kFontSize);
     configtext_ = new Fl_Text_Buffer();
-    config_ = new Fl_Text_Editor(kPageX, kPageY, kPageW, kPageH, "Config");
+    config_ = new Fl_Text_Editor(kPageX, kPageY, kPageW, kPageH);
     config_->buffer(configtext_);
-    config_->labelsize(kFontSize);
     config_->textfont(FL_COURIER);
     config_->textsize(kFontSize);
-    config_->hide();
+    pages_[3]->end();
+    pages_[3]->hide();
     tabs_->end();
 
     // 10. Buttons.
@@ -240,6 +245,8 @@ bool cLoader::Init(HINSTANCE /*instance*/)
     SwitchTab(cLoaderSettings::TAB_CONNECT);
 
     frame_->show();
+    s_running = this;
+    Fl::event_dispatch(Dispatch);
     Fl::focus(username_);
     return true;
 }
@@ -277,9 +284,8 @@ void cLoader::SwitchTab(int tab)
         WriteWidgets(tab);
         connect_->label(tab == cLoaderSettings::TAB_REGISTER ? "Register" : "Connect");
         connect_->redraw();
-        Fl_Widget* page = tab == cLoaderSettings::TAB_CONFIG ? (Fl_Widget*)config_ : (Fl_Widget*)pages_[tab];
-        if (tabs_->value() != page)
-            tabs_->value(page);
+        if (tabs_->value() != pages_[tab])
+            tabs_->value(pages_[tab]);
     }
     currenttab_ = tab;
 }
@@ -382,6 +388,10 @@ void cLoader::Press()
 
 void cLoader::Destroy()
 {
+    if (s_running == this) {
+        s_running = nullptr;
+        Fl::event_dispatch(nullptr);
+    }
     if (!frame_)
         return;
     frame_->hide();
@@ -407,12 +417,28 @@ void cLoader::OnTabs(Fl_Widget* /*widget*/, void* data)
 void cLoader::OnConnect(Fl_Widget* /*widget*/, void* data)
 {
     cLoader* self = static_cast<cLoader*>(data);
-    // Enter belongs to the lists and the editor while they have the focus.
-    Fl_Widget* focus = Fl::focus();
-    if (Fl::event() == FL_SHORTCUT &&
-        (focus == self->adapters_ || focus == self->modes_ || focus == self->config_))
+    // Enter arrives here only as the button's shortcut, which Dispatch has
+    // already decided on.
+    if (Fl::event() == FL_SHORTCUT)
         return;
     self->Press();
+}
+
+int cLoader::Dispatch(int event, Fl_Window* window)
+{
+    // Enter is the Connect button wherever the focus is, except in the two
+    // lists (where it opens the list) and in the config editor (a new line).
+    // FLTK would otherwise use it in an unedited input to move the focus on.
+    cLoader* self = s_running;
+    const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+    if (self && event == FL_KEYBOARD && enter && !Fl::grab() && window == self->frame_) {
+        Fl_Widget* focus = Fl::focus();
+        if (focus != self->adapters_ && focus != self->modes_ && focus != self->config_) {
+            self->Press();
+            return 1;
+        }
+    }
+    return Fl::handle_(event, window);
 }
 
 void cLoader::OnQuit(Fl_Widget* /*widget*/, void* data)
@@ -443,6 +469,7 @@ void cLoader::OnPassword(Fl_Widget* /*widget*/, void* data)
 // Last in the file: the X headers define macros (Status, None, Bool) that
 // would clash with names above.
 #include <FL/x.H>
+#include <dlfcn.h>
 
 namespace {
 
@@ -453,7 +480,14 @@ bool OpenDisplay()
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return false;
-    Display* display = XOpenDisplay(nullptr);
+    // FLTK's own opening ends the process when the display is unreachable,
+    // so we try first. Xlib is loaded with FLTK; it is looked up rather
+    // than linked because the program does not link X itself.
+    typedef Display* (*tOpenDisplay)(const char*);
+    const tOpenDisplay open = reinterpret_cast<tOpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    if (!open)
+        return false;
+    Display* display = open(nullptr);
     if (!display)
         return false;
     fl_open_display(display);

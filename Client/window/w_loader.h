@@ -23,6 +23,7 @@ class Fl_Text_Display;
 class Fl_Text_Editor;
 class Fl_Text_Buffer;
 class Fl_Widget;
+class Fl_Window;
 
 namespace WINDOW {
 
@@ -53,6 +54,7 @@ private:
     void Press();
     void Destroy();
 
+    static int Dispatch(int event, Fl_Window* window);
     static void OnTabs(Fl_Widget* widget, void* data);
     static void OnConnect(Fl_Widget* widget, void* data);
     static void OnQuit(Fl_Widget* widget, void* data);
@@ -71,7 +73,7 @@ private:
     Fl_Text_Display* status_;
     Fl_Text_Buffer* statustext_;
     Fl_Tabs* tabs_;
-    Fl_Group* pages_[3];
+    Fl_Group* pages_[4];
     Fl_Text_Editor* config_;
     Fl_Text_Buffer* configtext_;
     Fl_Input* address_;
@@ -90,6 +92,9 @@ private:
     // 0 running, 1 logged in, 2 closed by the player.
     int outcome_;
     bool nodisplay_;
+
+    // The launcher whose window gets the keyboard dispatch (one at a time).
+    static cLoader* s_running;
 };
 
 } // namespace WINDOW

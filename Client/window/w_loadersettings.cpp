@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include "Client/fileio/f_config.h"
+#include "Client/graphics/g_enumeration.h"
 #include "Shared/math/m_md5.h"
 
 namespace {
@@ -185,12 +187,30 @@ void cLoaderSettings::Forget(const char* name)
 std::vector<std::string> cLoaderSettings::AdapterNames() const
 {
     std::vector<std::string> names;
+    if (!enumeration_)
+        return names;
+    for (DWORD a = 0; a < enumeration_->adaptercount_; ++a) {
+        const char* description = enumeration_->adapters_[a].identifier_.Description;
+        // The identifier is a fixed array; do not trust it to be terminated.
+        names.push_back(std::string(description, strnlen(description, sizeof enumeration_->adapters_[a].identifier_.Description)));
+    }
     return names;
 }
 
-std::vector<std::string> cLoaderSettings::ModeNames(int /*adapter*/) const
+std::vector<std::string> cLoaderSettings::ModeNames(int adapter) const
 {
     std::vector<std::string> names = {"Windowed", "Custom"};
+    if (!enumeration_ || adapter < 0 || DWORD(adapter) >= enumeration_->adaptercount_)
+        return names;
+    const GRAPHICS::cEnumeration::sAdapter& entry = enumeration_->adapters_[adapter];
+    for (DWORD m = 0; m < entry.modecount_; ++m) {
+        const D3DDISPLAYMODE& mode = entry.modes_[m];
+        const int bits = mode.Format == D3DFMT_X8R8G8B8 ? 32 : mode.Format == D3DFMT_R5G6B5 ? 16 : -1;
+        char text[64];
+        std::snprintf(text, sizeof text, "%dx%d %d-bit %d Hz", int(mode.Width), int(mode.Height), bits,
+                      int(mode.RefreshRate));
+        names.push_back(text);
+    }
     return names;
 }
 

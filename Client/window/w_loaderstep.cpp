@@ -1,9 +1,11 @@
 #include "Client/window/w_loaderstep.h"
 
 #include <cstdio>
+#include <string>
 #include "Client/fileio/f_config.h"
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
+#include "Client/processing/p_log.h"
 #include "Shared/math/m_md5.h"
 #include "Shared/network/n_packet.h"
 
@@ -161,6 +163,7 @@ void cLoaderStep::Connect()
         char line[512];
         std::snprintf(line, sizeof line, kConnecting, host.c_str(), port);
         status_(line);
+        server_ = host + ":" + std::to_string(port);
         connection_.Connect(host.c_str(), (WORD)port);
         if (!connection_.connected_) {
             status_(kFailed);
@@ -200,6 +203,7 @@ void cLoaderStep::Login(const sLoaderFields& fields)
         step_ = STEP_FINISH;
         return;
     }
+    user_ = fields.username;
     const std::string first = fields.digestunedited ? fields.digest : MATH::Md5Hex(fields.password);
     NETWORK::cPacket packet(0);
     packet.AppendByte(SUB_LOGIN);
@@ -217,6 +221,7 @@ void cLoaderStep::LoginWait()
         return;
     case 1:
         status_(kStarting);
+        PROCESSING::LogLine(__FILE__, __LINE__, "Logged in as \"" + user_ + "\" on " + server_, 0);
         step_ = STEP_LOGGEDIN;
         return;
     case 2:

@@ -62,6 +62,9 @@ private:
     FILEIO::cConfig& config_;
     tStatusSink status_;
     BYTE step_;
+    // Where and as whom the current run logs in, for the log.
+    std::string server_;
+    std::string user_;
 };
 
 } // namespace WINDOW

@@ -1,8 +1,11 @@
 // Storing the launcher's tabs into the settings table and loading them back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 #include "Client/fileio/f_config.h"
+#include "Client/graphics/g_enumeration.h"
 #include "Client/window/w_loadersettings.h"
 
 using WINDOW::cLoaderSettings;
@@ -185,4 +188,48 @@ TEST(LoaderSettings, VideoTabKeys)
     config.SetInt("fullscreen mode", 40);
     settings.Load(cLoaderSettings::TAB_VIDEO, loaded);
     EXPECT_EQ(loaded.mode, 1);
+}
+
+TEST(LoaderSettings, VideoListsComeFromTheEnumeration)
+{
+    GRAPHICS::cEnumeration enumeration;
+    enumeration.adaptercount_ = 2;
+    enumeration.adapters_.reset(new GRAPHICS::cEnumeration::sAdapter[2]);
+    std::snprintf(enumeration.adapters_[0].identifier_.Description,
+                  sizeof enumeration.adapters_[0].identifier_.Description, "First/Display & Co");
+    std::snprintf(enumeration.adapters_[1].identifier_.Description,
+                  sizeof enumeration.adapters_[1].identifier_.Description, "Second");
+    GRAPHICS::cEnumeration::sAdapter& second = enumeration.adapters_[1];
+    second.modes_.reset(new D3DDISPLAYMODE[3]);
+    second.modecount_ = 3;
+    second.modes_[0] = {800, 600, 60, D3DFMT_X8R8G8B8};
+    second.modes_[1] = {1024, 768, 85, D3DFMT_R5G6B5};
+    second.modes_[2] = {1280, 1024, 75, D3DFMT_A8};
+
+    FILEIO::cConfig config;
+    cLoaderSettings settings(config, &enumeration);
+    EXPECT_EQ(settings.AdapterNames(), (std::vector<std::string>{"First/Display & Co", "Second"}));
+    EXPECT_EQ(settings.ModeNames(0), (std::vector<std::string>{"Windowed", "Custom"}));
+    EXPECT_EQ(settings.ModeNames(1), (std::vector<std::string>{"Windowed", "Custom", "800x600 32-bit 60 Hz",
+                                                               "1024x768 16-bit 85 Hz", "1280x1024 -1-bit 75 Hz"}));
+    EXPECT_EQ(settings.ModeNames(2).size(), 2u);
+    EXPECT_EQ(settings.ModeNames(-1).size(), 2u);
+
+    // The second adapter's third mode: list entry 4, which start-up reads as
+    // entry 4 - 2 of that adapter.
+    sLoaderFields fields;
+    fields.adapter = 1;
+    fields.mode = 4;
+    settings.Store(cLoaderSettings::TAB_VIDEO, fields);
+    sLoaderFields loaded;
+    settings.Load(cLoaderSettings::TAB_VIDEO, loaded);
+    EXPECT_EQ(loaded.adapter, 1);
+    EXPECT_EQ(loaded.mode, 4);
+
+    // Adapter 0 has no mode 4: the mode is not taken over.
+    config.SetInt("fullscreen adapter", 0);
+    sLoaderFields other;
+    settings.Load(cLoaderSettings::TAB_VIDEO, other);
+    EXPECT_EQ(other.adapter, 0);
+    EXPECT_EQ(other.mode, 0);
 }
