@@ -13,7 +13,13 @@ namespace ASSETGEN {
 bool WriteAsset(const std::string& runfolder, const std::string& relative,
                 const std::vector<uint8_t>& bytes);
 
+// A PNG file of `width` x `height` 8-bit R, G, B, A texels, rows top first;
+// empty when the sizes do not match the pixels.
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
+
 // Generators, one per kind of asset; each returns false on failure.
 bool GenerateSounds(const std::string& runfolder);
+bool GenerateFonts(const std::string& runfolder);
+bool GenerateBackground(const std::string& runfolder);
 
 } // namespace ASSETGEN

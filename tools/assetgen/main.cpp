@@ -12,5 +12,7 @@ int main(int argc, char** argv)
     const std::string runfolder = argv[1];
     bool ok = true;
     ok = ASSETGEN::GenerateSounds(runfolder) && ok;
+    ok = ASSETGEN::GenerateFonts(runfolder) && ok;
+    ok = ASSETGEN::GenerateBackground(runfolder) && ok;
     return ok ? 0 : 1;
 }
