@@ -5,7 +5,8 @@
 #
 #   e2e_login.sh RUN_DIR WORK_DIR
 #
-# Leaves launcher.png (the launcher before Connect), client.log, server.log
+# Leaves launcher.png (the launcher before Connect), videolist.png (the mode
+# list opened with Enter), client.log, server.log
 # and client.out in WORK_DIR. Exit code 0 when the login completed on both
 # sides and the game window opened.
 set -u
@@ -67,6 +68,28 @@ sleep 0.5
 xdotool windowfocus "$launcher" 2>/dev/null
 xdotool mousemove --window "$launcher" 450 60
 sleep 0.2
+# On the Video tab neither the Connect button nor Enter in the mode list
+# connects: Enter opens the list (Escape closes it again).
+xdotool mousemove --window "$launcher" 455 20 click 1
+sleep 0.3
+xdotool mousemove --window "$launcher" 450 67 click 1
+sleep 0.3
+xdotool key Escape
+sleep 0.2
+xdotool key Return
+sleep 0.3
+import -window root videolist.png 2>/dev/null
+xdotool key Escape
+sleep 0.2
+xdotool mousemove --window "$launcher" 380 232 click 1
+sleep 0.5
+grep -q connected server.log && fail "connected from the Video tab: $(cat server.log)"
+kill -0 "$client" 2>/dev/null || fail "Escape in the open list closed the launcher"
+xdotool mousemove --window "$launcher" 345 20 click 1
+sleep 0.3
+xdotool mousemove --window "$launcher" 450 90 click 1
+sleep 0.2
+
 # The user name field has the focus; replace its text, then Tab to the
 # password (Tab selects the whole field) and replace that.
 xdotool key ctrl+a
