@@ -1,5 +1,6 @@
 #include "Client/network/n_statechangeprocessor.h"
 
+#include <cmath>
 #include <string>
 #include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_dockingstate.h"
@@ -106,6 +107,10 @@ void cStateChangeProcessor::OnTank(cPacket* packet)
         Drop("tank level cut short");
         return;
     }
+    if (!std::isfinite(level)) {
+        Drop("tank level is not a number");
+        return;
+    }
     // The level belongs to the user ship's tank in space and to the docked
     // ship's tank at a star base. Neither ship carries tanks yet, so the
     // record is read and checked and goes no further.
@@ -169,6 +174,10 @@ void cStateChangeProcessor::OnUserShip(cPacket* packet)
     // known hulls only: refused before it indexes anything.
     if (shiptype >= kShipTypes) {
         Drop(("unknown ship type " + std::to_string(shiptype)).c_str());
+        return;
+    }
+    if (!std::isfinite(hullmax) || !std::isfinite(hull)) {
+        Drop("hull is not a number");
         return;
     }
     PROCESSING::cSpaceState* space = PROCESSING::SpaceState();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <boost/weak_ptr.hpp>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Client/network/n_statechangeprocessor.h"
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
@@ -149,4 +151,40 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     Server("06 04 00 01 00 00 00");
     EXPECT_EQ(resource.processor_->mathlist_.Count(), 0u);
     EXPECT_EQ(resource.processor_->renderlist_.Count(), 0u);
+}
+
+// Damaged or unusable packets change nothing and each leaves one line in
+// the log saying why.
+TEST_F(HandshakeFixture, UnusablePacketsAreLoggedAndDropped)
+{
+    const char* logname = "t_statechange_drops.log";
+    std::remove(logname);
+    resource.log_.reset(new cLog(logname));
+    Server("06 04 00 00 00 00 00");
+    resource.loadinit_->handshake_ = cLoadInit::HANDSHAKE_DONE;
+    struct { const char* server; const char* logged; } rows[] = {
+        {"02 04 01", "Invalid statechangeprocessor packet recived"},
+        {"01 04", "no sub-type"},
+        {"04 04 00 01 00", "state kind missing"},
+        {"07 04 02 00 01 00 00 00", "tank level cut short"},
+        {"0f 04 02 00 01 00 00 00 07 00 00 00 00 00 c0 7f", "tank level is not a number"},
+        {"0e 04 05 0a 00 00 00 00 00 c8 42 00 00 48 42", "unknown ship type 10"},
+        {"0e 04 05 01 00 00 00 00 00 80 7f 00 00 48 42", "hull is not a number"},
+        {"06 04 05 01 00 00 00", "user ship cut short"},
+        {"02 04 ff", "loading value missing"},
+    };
+    for (const auto& row : rows)
+        Server(row.server);
+    resource.log_.reset();
+    std::ifstream in(logname);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    // Start-up line, one line per row, shut-down line.
+    ASSERT_EQ(lines.size(), std::size(rows) + 2);
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_NE(lines[i + 1].find(rows[i].logged), std::string::npos) << lines[i + 1];
+    EXPECT_EQ(resource.loadinit_->handshake_, cLoadInit::HANDSHAKE_DONE);
+    EXPECT_NE(SpaceState(), nullptr);
+    EXPECT_TRUE(connection.outgoing_.empty());
 }
