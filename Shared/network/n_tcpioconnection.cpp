@@ -13,8 +13,13 @@ cTcpioConnection::cTcpioConnection()
 {
 }
 
-// The socket is left as it is: Winsock clean-up at shut-down takes it.
-cTcpioConnection::~cTcpioConnection() = default;
+// Winsock's clean-up at shut-down would take a socket left open; POSIX
+// keeps it until the process ends, so it is closed here.
+cTcpioConnection::~cTcpioConnection()
+{
+    if (socket_ != WINSOCK::INVALID_SOCKET)
+        WINSOCK::closesocket(socket_);
+}
 
 void cTcpioConnection::ResetStreams()
 {
