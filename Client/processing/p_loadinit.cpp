@@ -1,6 +1,8 @@
 #include "Client/processing/p_loadinit.h"
 
+#include "Client/graphics/g_textobject.h"
 #include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_menubackround.h"
 
 namespace PROCESSING {
 
@@ -13,13 +15,13 @@ bool RunInitGame()
 
 } // namespace
 
-// The screen shows the menu background and the word "Loading" (white, at
-// x 0.4375, y 0.375, depth 0.1, static text of vertex kind 0). Both are
-// created and drawn here once the menu background and text objects exist;
-// until then the loading screen is an empty frame.
+// The screen shows the menu background and the word "Loading".
 cLoadInit::cLoadInit()
-    : handshake_(HANDSHAKE_NONE), initgame_(RunInitGame), stage_(STAGE_UNDRAWN)
+    : handshake_(HANDSHAKE_NONE), initgame_(RunInitGame), stage_(STAGE_UNDRAWN),
+      text_(new GRAPHICS::cTextObject(GRAPHICS::cTextObject::STATIC)),
+      background_(new USERINTERFACE::cMenuBackround())
 {
+    text_->SetText(0, 0.4375f, 0.375f, 0.1f, "Loading", 0xFFFFFFFF);
 }
 
 cLoadInit::~cLoadInit()
@@ -28,7 +30,8 @@ cLoadInit::~cLoadInit()
 
 void cLoadInit::Render()
 {
-    // Background, then text: see the constructor.
+    background_->Render();
+    text_->Render();
     if (stage_ == STAGE_UNDRAWN)
         stage_ = STAGE_DRAWN;
 }

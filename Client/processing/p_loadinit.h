@@ -6,7 +6,12 @@
 // the frame loop and the renderer call it directly while the handshake flag
 // is not HANDSHAKE_DONE.
 #include <functional>
+#include <boost/scoped_ptr.hpp>
+#include <boost/shared_ptr.hpp>
 #include "platform/win32/w32_types.h"
+
+namespace GRAPHICS { class cTextObject; }
+namespace USERINTERFACE { class cMenuBackround; }
 
 namespace PROCESSING {
 
@@ -46,6 +51,8 @@ public:
 
 private:
     int stage_;
+    boost::scoped_ptr<GRAPHICS::cTextObject> text_;
+    boost::shared_ptr<USERINTERFACE::cMenuBackround> background_;
 };
 
 } // namespace PROCESSING

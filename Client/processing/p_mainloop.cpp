@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_log.h"
@@ -150,7 +151,8 @@ int MainLoop()
                         g_resource->processor_->mathlist_.UpdateAll(dt);
                 } else {
                     g_resource->loadinit_->Update();
-                    // The font manager's update follows here once fonts exist.
+                    if (g_resource->fonts_)
+                        g_resource->fonts_->Update(dt);
                 }
             }
 

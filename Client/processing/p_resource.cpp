@@ -21,6 +21,7 @@
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_statebase.h"
 #include "Client/graphics/g_enumeration.h"
+#include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
@@ -148,6 +149,7 @@ bool cResource::Init(HINSTANCE instance)
     samples_.reset(new SOUND::cSampleManager());
     music_.reset(new SOUND::cMusic());
     vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+    fonts_.reset(new GRAPHICS::cFontManager());
     shaders_.reset(new GRAPHICS::cShaderManager());
     loadinit_.reset(new cLoadInit());
 
