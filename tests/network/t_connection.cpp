@@ -291,3 +291,17 @@ TEST(Connection, FailedConnectsLeaveItClosed)
     client.Poll();
     EXPECT_EQ(client.connected_, 0);
 }
+
+TEST_F(LoopbackTest, PeerThatStopsReadingNeverBlocksThePoll)
+{
+    // The peer reads nothing: the socket buffers fill, then the ring, then
+    // packets wait in the list. A send that waited for the peer would hang
+    // here for good.
+    const cPacket big = ToSend(Packet(2, 255));
+    for (int polls = 0; client_.outgoing_.size() < 50 && polls < 200000; ++polls) {
+        client_.Send(big);
+        client_.PollWrite();
+    }
+    EXPECT_GE(client_.outgoing_.size(), 50u);
+    EXPECT_EQ(client_.connected_, 1);
+}
