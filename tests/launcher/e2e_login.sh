@@ -56,7 +56,7 @@ client=$!
 
 launcher=""
 for _ in $(seq 1 100); do
-    launcher=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1)
+    launcher=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
     [ -n "$launcher" ] && break
     kill -0 "$client" 2>/dev/null || fail "client ended before the launcher showed: $(cat client.out)"
     sleep 0.1
@@ -78,7 +78,7 @@ xdotool key Escape
 sleep 0.2
 xdotool key Return
 sleep 0.3
-import -window root videolist.png 2>/dev/null
+timeout 10 import -window root videolist.png 2>/dev/null
 xdotool key Escape
 sleep 0.2
 xdotool mousemove --window "$launcher" 380 232 click 1
@@ -97,13 +97,14 @@ xdotool type --delay 20 demo
 xdotool key Tab
 xdotool type --delay 20 demo
 sleep 0.3
-import -window "$launcher" launcher.png 2>/dev/null || import -window root launcher.png 2>/dev/null
+# (import waits for a click when it cannot find a window: bound it.)
+timeout 10 import -window root launcher.png 2>/dev/null
 xdotool key Return
 
 # The launcher closes and the game window (same title, another window) opens.
 game=""
 for _ in $(seq 1 150); do
-    for w in $(xdotool search --name "^$title\$" 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
         [ "$w" != "$launcher" ] && game=$w
     done
     [ -n "$game" ] && break
