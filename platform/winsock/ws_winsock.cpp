@@ -23,7 +23,6 @@ constexpr int kWsSoMaxConn = WINSOCK::SOMAXCONN;
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 namespace WINSOCK {
 
@@ -379,26 +378,30 @@ int ioctlsocket(SOCKET s, long cmd, u_long* argp)
 
 int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const timeval* timeout)
 {
-    std::vector<::pollfd> polls;
-    auto add = [&polls](const fd_set* set, short events) {
+    // At most three full sets; no allocation, this runs twice a frame.
+    ::pollfd pollarray[3 * WSA_FD_SETSIZE];
+    nfds_t count = 0;
+    auto add = [&pollarray, &count](const fd_set* set, short events) {
         if (!set)
             return;
-        for (UINT i = 0; i < set->fd_count; ++i) {
+        for (UINT i = 0; i < set->fd_count && i < WSA_FD_SETSIZE; ++i) {
             bool merged = false;
-            for (::pollfd& p : polls)
-                if (p.fd == set->fd_array[i]) {
-                    p.events |= events;
+            for (nfds_t j = 0; j < count; ++j)
+                if (pollarray[j].fd == set->fd_array[i]) {
+                    pollarray[j].events |= events;
                     merged = true;
                 }
             if (!merged)
-                polls.push_back(::pollfd{set->fd_array[i], events, 0});
+                pollarray[count++] = ::pollfd{set->fd_array[i], events, 0};
         }
     };
     add(readfds, POLLIN);
     add(writefds, POLLOUT);
     add(exceptfds, POLLPRI);
-    if (polls.empty())
+    if (count == 0)
         return Fail(WSAEINVAL);   // Winsock refuses a select on nothing
+    const ::pollfd* const polls_begin = pollarray;
+    const ::pollfd* const polls_end = pollarray + count;
 
     int ms = -1;
     if (timeout) {
@@ -407,33 +410,33 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
     }
     int r;
     do
-        r = ::poll(polls.data(), polls.size(), ms);
+        r = ::poll(pollarray, count, ms);
     while (r < 0 && errno == EINTR && ms == -1);
     if (r < 0)
         return errno == EINTR ? 0 : FailErrno();
 
-    for (const ::pollfd& p : polls)
-        if (p.revents & POLLNVAL)
+    for (const ::pollfd* p = polls_begin; p != polls_end; ++p)
+        if (p->revents & POLLNVAL)
             return Fail(WSAENOTSOCK);
 
-    auto keep = [&polls](fd_set* set, short ready) {
+    auto keep = [polls_begin, polls_end](fd_set* set, short ready) {
         if (!set)
             return 0;
         fd_set out;
         out.fd_count = 0;
-        for (UINT i = 0; i < set->fd_count; ++i)
-            for (const ::pollfd& p : polls)
-                if (p.fd == set->fd_array[i] && (p.revents & ready))
-                    out.fd_array[out.fd_count++] = p.fd;
+        for (UINT i = 0; i < set->fd_count && i < WSA_FD_SETSIZE; ++i)
+            for (const ::pollfd* p = polls_begin; p != polls_end; ++p)
+                if (p->fd == set->fd_array[i] && (p->revents & ready))
+                    out.fd_array[out.fd_count++] = p->fd;
         *set = out;
         return static_cast<int>(out.fd_count);
     };
     // A hang-up or error makes the socket readable and writable, so that the
     // next recv or send reports what happened.
-    int count = keep(readfds, POLLIN | POLLHUP | POLLERR);
-    count += keep(writefds, POLLOUT | POLLHUP | POLLERR);
-    count += keep(exceptfds, POLLPRI);
-    return count;
+    int ready = keep(readfds, POLLIN | POLLHUP | POLLERR);
+    ready += keep(writefds, POLLOUT | POLLHUP | POLLERR);
+    ready += keep(exceptfds, POLLPRI);
+    return ready;
 }
 
 int send(SOCKET s, const char* buf, int len, int flags)
