@@ -13,7 +13,7 @@
 #include "Client/graphics/g_standardvbobject.h"
 #include "Client/graphics/g_textobject.h"
 #include "Client/graphics/g_vertexformats.h"
-#include "Client/userinterface/u_menubackround.h"
+#include "Client/processing/p_loadinit.h"
 #include "t_fontapp.h"
 
 using FONTTEST::cFontApp;
@@ -142,23 +142,18 @@ TEST(TextScreenshot, CharRangeDrawsOnlyItsGlyphs)
     EXPECT_EQ(outside, 0);
 }
 
-// The loading screen's picture: the background over the whole overlay with
-// the word "Loading" on it.
-TEST(TextScreenshot, BackgroundCoversTheOverlayBehindText)
+// The loading screen: the background over the whole overlay with the word
+// "Loading" on it.
+TEST(TextScreenshot, LoadingScreenDrawsBackgroundAndText)
 {
     cFontApp app(true);
     ASSERT_TRUE(app.ok());
     app.CopyGeneratedFonts();
     app.CopyGeneratedBackground();
     GRAPHICS::cFontManager& fonts = app.MakeGameFonts();
-    USERINTERFACE::cMenuBackround background;
-    GRAPHICS::cTextObject text(GRAPHICS::cTextObject::STATIC);
-    text.SetText(0, 0.4375f, 0.375f, 0.1f, "Loading");
+    PROCESSING::cLoadInit loading;
     fonts.Process(0.0f, 0);
-    Frame(app, [&] {
-        background.Render();
-        text.Render();
-    });
+    Frame(app, [&] { loading.Render(); });
     const std::vector<uint8_t> pixels = app.ReadBackBuffer();
     SaveArtifact(pixels, "fonts_loading.png");
     // The planet's blue in the lower right, the dark sky in the upper left.
@@ -167,15 +162,17 @@ TEST(TextScreenshot, BackgroundCoversTheOverlayBehindText)
     EXPECT_GT(planet[0], planet[2]);
     EXPECT_GT(planet[0], 40);
     EXPECT_LT(std::max({sky[0], sky[1], sky[2]}), 60);
-    // The text is drawn over it: white pixels inside its box.
-    const sBox box = QuadBounds(text, 0);
+    // "Loading" at (0.4375, 0.375): white pixels in its line.
+    const int x0 = int(0.4375f * W), y0 = int(0.375f * W);
+    const int x1 = x0 + int(fonts.MeasureText("Loading", 0xFFFFFFFF) * W) + 2, y1 = y0 + int(0.022f * W) + 2;
     int white = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
             white += p[0] > 150 && p[1] > 150 && p[2] > 150;
         }
     EXPECT_GT(white, 20);
+    EXPECT_EQ(loading.Stage(), PROCESSING::cLoadInit::STAGE_DRAWN);
     EXPECT_TRUE(app.resource().errortext_.empty()) << app.resource().errortext_;
 }
 
