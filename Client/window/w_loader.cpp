@@ -429,14 +429,22 @@ int cLoader::Dispatch(int event, Fl_Window* window)
     // Enter is the Connect button wherever the focus is, except in the two
     // lists (where it opens the list) and in the config editor (a new line).
     // FLTK would otherwise use it in an unedited input to move the focus on.
+    // Tab leaves the config editor for the Connect button instead of
+    // typing a tab character, as it leaves every other page.
     cLoader* self = s_running;
-    const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
-    if (self && event == FL_KEYBOARD && enter && !Fl::grab() && window == self->frame_) {
-        Fl_Widget* focus = Fl::focus();
+    if (!self || event != FL_KEYBOARD || Fl::grab() || window != self->frame_)
+        return Fl::handle_(event, window);
+    Fl_Widget* focus = Fl::focus();
+    const int key = Fl::event_key();
+    if (key == FL_Enter || key == FL_KP_Enter) {
         if (focus != self->adapters_ && focus != self->modes_ && focus != self->config_) {
             self->Press();
             return 1;
         }
+    } else if (key == FL_Tab && focus == self->config_ && !Fl::event_state(FL_SHIFT)) {
+        Fl::focus(self->connect_);
+        self->frame_->redraw();
+        return 1;
     }
     return Fl::handle_(event, window);
 }
