@@ -1,9 +1,12 @@
 // The generated fonts and background, read by the game's own readers: the
 // font manager for the descriptors, the texture cache for the pages.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
@@ -102,6 +105,32 @@ TEST(GeneratedAssets, TextureCacheLoadsPagesAndBackground)
     ASSERT_EQ(background->GetLevelDesc(0, &desc), D3D_OK);
     EXPECT_EQ(desc.Width * 3, desc.Height * 4);   // 4:3 like the overlay
     EXPECT_TRUE(app.resource().errortext_.empty()) << app.resource().errortext_;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A second run of the generator writes the same bytes as the build's run.
+TEST(GeneratedAssets, GeneratorIsDeterministic)
+{
+    namespace fs = std::filesystem;
+    const fs::path run(KESTRELON_RUN_DIR);
+    const fs::path generator = run.parent_path() / "tools" / "assetgen" / "kestrelon_assetgen";
+    ASSERT_TRUE(fs::exists(generator));
+    char pattern[] = "/tmp/kestrelon_assetgen_XXXXXX";
+    const std::string again = mkdtemp(pattern);
+    ASSERT_EQ(std::system((generator.string() + " " + again + " 2>&1").c_str()), 0);
+    for (const char* name : {"txt0.png", "txt0font.fnt", "txt1.png", "txt1font.fnt", "txt2.png", "txt2font.fnt",
+                             "txt3.png", "txt3font.fnt", "effect4.png"}) {
+        const std::string a = ReadAll((run / "data" / "texture" / name).string());
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_TRUE(a == ReadAll(again + "/data/texture/" + name)) << name;
+    }
+    std::error_code ec;
+    fs::remove_all(again, ec);
 }
 
 } // namespace
