@@ -1,5 +1,6 @@
 #include "Client/graphics/g_basevbobject.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Client/graphics/g_render.h"

@@ -76,6 +76,13 @@ void SetAttribPointers(cDrawState& s, IDirect3DDevice9* dev, uint32_t buffer, UI
     }
 }
 
+// A buffer GL can draw from (system-memory buffers have no GL buffer, and
+// GL would then read from a client address).
+bool Drawable(IDirect3DVertexBuffer9* buffer)
+{
+    return buffer && static_cast<cVertexBuffer*>(buffer)->name_ != 0;
+}
+
 // Why a draw cannot run, or D3D_OK.
 HRESULT CheckDrawable(cDrawState& s)
 {
@@ -269,7 +276,7 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
         return D3D_OK;
     cDrawState& s = D3D9::Draw(this);
     HRESULT hr = D3D9::CheckDrawable(s);
-    if (FAILED(hr) || count == 0 || !s.stream || s.streamStride == 0)
+    if (FAILED(hr) || count == 0 || !D3D9::Drawable(s.stream) || s.streamStride == 0)
         return D3DERR_INVALIDCALL;
     // Reading past the bound buffer is undefined in GL: refuse it here.
     UINT length = static_cast<D3D9::cVertexBuffer*>(s.stream)->length_;
@@ -294,9 +301,11 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
         return D3D_OK;
     cDrawState& s = D3D9::Draw(this);
     HRESULT hr = D3D9::CheckDrawable(s);
-    if (FAILED(hr) || count == 0 || !s.stream || !s.indices || s.streamStride == 0)
+    if (FAILED(hr) || count == 0 || !D3D9::Drawable(s.stream) || !s.indices || s.streamStride == 0)
         return D3DERR_INVALIDCALL;
     D3D9::cIndexBuffer* ib = static_cast<D3D9::cIndexBuffer*>(s.indices);
+    if (!ib->name_)
+        return D3DERR_INVALIDCALL;
     UINT size = ib->IndexSize();
     UINT available = ib->length_ / size;
     if (startIndex > available || count > available - startIndex)

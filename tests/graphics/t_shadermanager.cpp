@@ -147,6 +147,37 @@ TEST(ShaderManager, MaterialRecordsSetValuesByType)
     EXPECT_EQ(texture.pram_.textureobject_, nullptr);
 }
 
+TEST(ShaderManager, TextTintArrivesInDirect3DColourByteOrder)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    app.WriteTexture("txt0.tga", 2, 2, 0xFFFFFFFF);
+    boost::shared_ptr<cStandardVBObject> quad = app.vertexbuffers().AddObject(true, VERTEX_T, 6);
+    quad->SetTexturedQuad(0, 0.0f, 0.0f, 1.0f, 0.75f, 0.5f);
+    app.render().BeginRender();
+    app.device()->BeginScene();
+    app.device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    cShader* s = app.shaders().GetShader(4);
+    s->Begin("Text");
+    // The text object sets the colour's bytes from the lowest up: for a
+    // D3DCOLOR that is blue, green, red, alpha.
+    const D3DCOLOR orange = 0xFFFF8000;
+    const float bgra[4] = {(orange & 0xFF) / 255.0f, ((orange >> 8) & 0xFF) / 255.0f,
+                           ((orange >> 16) & 0xFF) / 255.0f, (orange >> 24) / 255.0f};
+    s->SetValue("Color", bgra, sizeof bgra);
+    s->SetMatrix("Proj", app.render().projection_);
+    s->SetTexture("Diffuse", 0, 0);
+    app.vertexbuffers().SetVertexDeclaration(VERTEX_T);
+    quad->SetStreamSource(0);
+    s->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+    app.render().EndRender();
+    app.device()->EndScene();
+    GFXTEST::sPixel p = app.testdevice().ReadBackBuffer()[24 * GFXTEST::cTestDevice::kWidth + 32];
+    EXPECT_EQ(p.r, 255);
+    EXPECT_NEAR(p.g, 128, 1);
+    EXPECT_EQ(p.b, 0);
+}
+
 // Per shader number: the techniques and parameters the game sets on it.
 // Grows with the effect files.
 TEST(ShippedEffects, EveryFileCompilesAndDeclaresWhatTheGameSets)
