@@ -86,12 +86,14 @@ HRESULT ValidatePresentParameters(const D3DPRESENT_PARAMETERS& pp)
     return D3D_OK;
 }
 
-void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp)
+void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp, bool buffers)
 {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    if (!buffers)
+        return;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

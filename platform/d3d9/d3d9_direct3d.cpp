@@ -225,6 +225,13 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow
 
     D3D9::SetContextAttributes(*pp);
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        // The window's pixel format was fixed when it was made; some drivers
+        // refuse a context whose buffer sizes differ. Ask for the version
+        // only and check the depth buffer we got below.
+        D3D9::SetContextAttributes(*pp, false);
+        context = SDL_GL_CreateContext(window);
+    }
     if (!context)
         return D3DERR_NOTAVAILABLE;
     if (SDL_GL_MakeCurrent(window, context) != 0) {

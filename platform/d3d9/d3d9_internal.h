@@ -9,7 +9,8 @@ namespace D3D9 {
 bool ProbeGL33(int* maxTextureSize);
 // D3D_OK, or why Direct3D would refuse these parameters.
 HRESULT ValidatePresentParameters(const D3DPRESENT_PARAMETERS& pp);
-// SDL_GL attributes for a context matching the parameters.
-void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp);
+// SDL_GL attributes for a 3.3 core context matching the parameters; with
+// `buffers` false only the version and profile are asked for.
+void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp, bool buffers = true);
 
 } // namespace D3D9
