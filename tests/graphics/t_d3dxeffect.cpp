@@ -30,6 +30,7 @@ const char* kEffect =
     "technique Color { pass { vs=vs_color fs=fs_color cull=none } }\n"
     "technique ColorAdd { pass { vs=vs_color fs=fs_color blend=add ztest=off cull=none } }\n"
     "technique ColorCull { pass { vs=vs_color fs=fs_color cull=ccw } }\n"
+    "technique ColorNoDepth { pass { vs=vs_color fs=fs_color ztest=off cull=none } }\n"
     "technique Tex { pass { vs=vs_tex fs=fs_tex cull=none } }\n";
 
 const D3DVERTEXELEMENT9 kColorDecl[] = {
@@ -215,6 +216,32 @@ TEST_F(EffectLayer, ColourQuadLandsWhereClipSpaceSaysWithStreamOffset)
     fx_->End();
 }
 
+TEST_F(EffectLayer, PointListsDrawOnePixelPerPoint)
+{
+    // Pixel (10, 20) and (40, 30) centres in clip space.
+    auto clipX = [](float px) { return (px + 0.5f) / 32.0f - 1.0f; };
+    auto clipY = [](float py) { return 1.0f - (py + 0.5f) / 24.0f; };
+    sColorVertex v[2] = {{clipX(10), clipY(20), 0.5f, 0xFFFFFFFF}, {clipX(40), clipY(30), 0.5f, 0xFFFFFFFF}};
+    IDirect3DVertexBuffer9* b = Buffer(v, 2);
+    Clear(0xFF000000);
+    d_->SetVertexDeclaration(colorDecl_);
+    d_->SetStreamSource(0, b, 0, sizeof(sColorVertex));
+    UINT passes = 0;
+    fx_->SetTechnique("Color");
+    fx_->Begin(&passes, 0);
+    fx_->BeginPass(0);
+    EXPECT_EQ(d_->DrawPrimitive(D3DPT_POINTLIST, 0, 2), D3D_OK);
+    fx_->EndPass();
+    fx_->End();
+    std::vector<sPixel> px = dev_.ReadBackBuffer();
+    int lit = 0;
+    for (const sPixel& p : px)
+        lit += p.r > 128;
+    EXPECT_EQ(lit, 2);
+    EXPECT_TRUE(Near(dev_.At(px, 10, 20), 255, 255, 255));
+    EXPECT_TRUE(Near(dev_.At(px, 40, 30), 255, 255, 255));
+}
+
 TEST_F(EffectLayer, PassStatesBlendAndCull)
 {
     sColorVertex v[12];
@@ -226,6 +253,18 @@ TEST_F(EffectLayer, PassStatesBlendAndCull)
     DrawColor("ColorAdd", b, 6 * sizeof(sColorVertex), 2);
     std::vector<sPixel> px = dev_.ReadBackBuffer();
     EXPECT_TRUE(Near(dev_.At(px, 32, 24), 128, 0, 128));
+
+    // Depth: a far quad stays behind a near one unless the test is off.
+    sColorVertex depth[12];
+    Quad(depth, -1, -1, 1, 1, 0xFFFF0000, 0.2f);
+    Quad(depth + 6, -1, -1, 1, 1, 0xFF00FF00, 0.8f);
+    IDirect3DVertexBuffer9* db = Buffer(depth, 12);
+    Clear(0xFF000000);
+    DrawColor("Color", db, 0, 2);
+    DrawColor("Color", db, 6 * sizeof(sColorVertex), 2);
+    EXPECT_TRUE(Near(dev_.ReadBackBuffer()[24 * cTestDevice::kWidth + 32], 255, 0, 0));
+    DrawColor("ColorNoDepth", db, 6 * sizeof(sColorVertex), 2);
+    EXPECT_TRUE(Near(dev_.ReadBackBuffer()[24 * cTestDevice::kWidth + 32], 0, 255, 0));
 
     // Culling counter-clockwise faces (D3D terms): our quad's first triangle
     // (x0,y0) (x1,y1) (x1,y0) is clockwise on screen and stays, the second
