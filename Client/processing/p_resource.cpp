@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include "Client/fileio/f_config.h"
+#include "Client/graphics/g_ortho.h"
 #include "Client/processing/p_log.h"
 #include "Client/sound/s_music.h"
 #include "Client/sound/s_samplemanager.h"
@@ -171,6 +172,7 @@ bool cResource::InitGame()
         parser_->AddParselet(new NETWORK::cStateChangeProcessor(), 4);
 
     // 4. Particles, console, pointer, overlay.
+    ortho_.reset(new GRAPHICS::cOrtho());
 
     // 5. First loading packet.
     NETWORK::cStateChangeProcessor::SendFirstLoadingPacket(connection_.get());

@@ -1,7 +1,10 @@
 #include "Client/processing/p_statebase.h"
 
+#include "Client/graphics/g_fontmanager.h"
+#include "Client/graphics/g_ortho.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_fpsdisplay.h"
 
 namespace PROCESSING {
 
@@ -9,14 +12,27 @@ namespace PROCESSING {
 // switch; each state files them again. The steps whose manager is not part
 // of the program yet are kept in their place so that order is preserved
 // when they arrive:
-//   overlay R10; pointer SetMode(kind), U1, R15; GUI manager U12/R12;
-//   a new frame-rate display U12/R12; console U13/R13 and its keys;
-//   font manager U20; the music player's keys; flush mouse 0.
+//   pointer SetMode(kind), U1, R15; GUI manager U12/R12; console U13/R13
+//   and its keys; the music player's keys; flush mouse 0.
 cStateBase::cStateBase(DWORD kind)
 {
     if (!g_resource)
         return;
     g_resource->statekind_ = kind;
+    cProcessor* processor = g_resource->processor_.get();
+    if (!processor)
+        return;
+
+    if (g_resource->ortho_)
+        processor->renderlist_.Add(g_resource->ortho_, cProcessor::PRIORITY_OVERLAY);
+
+    // The scheduler alone holds the frame-rate display: it goes with the state.
+    boost::shared_ptr<USERINTERFACE::cFpsDisplay> fps(new USERINTERFACE::cFpsDisplay());
+    processor->renderlist_.Add(fps, cProcessor::PRIORITY_FPS);
+    processor->mathlist_.Add(fps, cProcessor::PRIORITY_FPS);
+
+    if (g_resource->fonts_)
+        processor->mathlist_.Add(g_resource->fonts_, cProcessor::PRIORITY_FONTS);
 }
 
 // Members of the derived state are gone by now. Then: the GUI manager's

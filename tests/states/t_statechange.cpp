@@ -146,11 +146,13 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     boost::weak_ptr<cUniverse> first = SpaceState()->universe_;
     Server("06 04 00 00 00 00 00");   // the same kind again: a fresh state
     EXPECT_TRUE(first.expired());
-    EXPECT_EQ(resource.processor_->mathlist_.Count(), 1u);
-    EXPECT_EQ(resource.processor_->renderlist_.Count(), 1u);
+    // The universe and the state's own frame-rate display, each filed once.
+    EXPECT_EQ(resource.processor_->mathlist_.Count(), 2u);
+    EXPECT_EQ(resource.processor_->renderlist_.Count(), 2u);
     Server("06 04 00 01 00 00 00");
-    EXPECT_EQ(resource.processor_->mathlist_.Count(), 0u);
-    EXPECT_EQ(resource.processor_->renderlist_.Count(), 0u);
+    // Docked: a new frame-rate display, and the menu background (drawn only).
+    EXPECT_EQ(resource.processor_->mathlist_.Count(), 1u);
+    EXPECT_EQ(resource.processor_->renderlist_.Count(), 2u);
 }
 
 // Damaged or unusable packets change nothing and each leaves one line in

@@ -174,7 +174,9 @@ TEST(FrameLoopStates, LoadsPlaysWithKeepAlivesAndTimesOutWhenTheServerFallsSilen
 
     EXPECT_EQ(g_resource, nullptr);
     ASSERT_GE(g_spaceframe, 0) << "never reached space with loading done";
-    EXPECT_EQ(g_filedinspace, 1u);   // the universe; the other processes come with their classes
+    // The universe and the frame-rate display (this start-up makes no font
+    // manager); the other processes come with their classes.
+    EXPECT_EQ(g_filedinspace, 2u);
     ASSERT_GE(g_silentframe, 0) << "ended at frame " << g_frame << " after space at " << g_spaceframe
                                 << ", client sent " << server.Session(0).received_.size();
 
