@@ -95,9 +95,10 @@ HRESULT CheckDrawable(cDrawState& s)
 
 cDrawState::cDrawState(IDirect3DDevice9* device) : cDeviceChild(device)
 {
-    device->MakeCurrent();
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &scratch);
+    if (UseContext(device)) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &scratch);
+    }
     backBuffer = new cSurface(device, cSurface::BACKBUFFER, nullptr, 0);
     depthBuffer = new cSurface(device, cSurface::DEPTHBUFFER, nullptr, 0);
     for (uint32_t& s : samplers)
@@ -152,9 +153,10 @@ cDrawState::~cDrawState()
 void cDrawState::OnDeviceRelease()
 {
     IDirect3DDevice9* dev = device();
-    if (!dev)
+    if (!UseContext(dev)) {
+        vao = scratch = 0;
         return;
-    dev->MakeCurrent();
+    }
     dev->gl().ForgetVertexArray(vao);
     dev->gl().ForgetBuffer(scratch);
     glDeleteVertexArrays(1, &vao);
@@ -256,7 +258,8 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9* texture)
 {
     if (stage >= DWORD(D3D9::cGLState::kTextureUnits))
         return D3DERR_INVALIDCALL;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     gl().BindTexture(stage, GL_TEXTURE_2D, D3D9::TextureName(texture));
     return D3D_OK;
 }
@@ -286,7 +289,8 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
     hr = D3D9::FAULT::Take("DrawPrimitive");
     if (FAILED(hr))
         return hr;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     s.BindAttributes();
     glDrawArrays(mode, startVertex, count);
     return D3D_OK;
@@ -313,7 +317,8 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
     hr = D3D9::FAULT::Take("DrawIndexedPrimitive");
     if (FAILED(hr))
         return hr;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     s.BindAttributes();
     if (s.boundElements != ib->name_) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name_);
@@ -334,7 +339,8 @@ HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
     cDrawState& s = D3D9::Draw(this);
     if (FAILED(D3D9::CheckDrawable(s)) || count == 0 || !vertexData || stride == 0)
         return D3DERR_INVALIDCALL;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     gl().BindArrayBuffer(s.scratch);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * stride, vertexData, GL_STREAM_DRAW);
     D3D9::SetAttribPointers(s, this, s.scratch, 0, stride);
@@ -360,7 +366,8 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
     HRESULT hr = D3D9::FAULT::Take("SetRenderTarget");
     if (FAILED(hr))
         return hr;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     if (target->kind_ == cSurface::BACKBUFFER)
         BindTarget(0, BackBufferWidth(), BackBufferHeight());
     else
@@ -453,7 +460,8 @@ HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* renderTarget, I
     HRESULT hr = D3D9::FAULT::Take("GetRenderTargetData");
     if (FAILED(hr))
         return hr;
-    MakeCurrent();
+    if (!D3D9::UseContext(this))
+        return D3DERR_INVALIDCALL;
     std::vector<uint8_t>& pixels = out->Shadow(dst->level_);
     uint32_t previous = gl().Framebuffer();
     gl().BindFramebuffer(framebuffer);

@@ -180,6 +180,16 @@ inline cDrawState* FindDraw(IDirect3DDevice9* device)
     return device ? static_cast<cDrawState*>(device->extension()) : nullptr;
 }
 
+// Makes the device's context current; false when no GL call can be made
+// (no device, or the game window is gone and the device keeps no other).
+inline bool UseContext(IDirect3DDevice9* device)
+{
+    if (!device || !device->ContextUsable())
+        return false;
+    device->MakeCurrent();
+    return true;
+}
+
 // GL texture of a Direct3D texture (0 for null or system memory).
 uint32_t TextureName(IDirect3DTexture9* texture);
 

@@ -86,7 +86,8 @@ bool cTexture::CreateGL()
     if (pool_ == D3DPOOL_SYSTEMMEM || !device())
         return true;
     IDirect3DDevice9* dev = device();
-    dev->MakeCurrent();
+    if (!UseContext(dev))
+        return false;
     glGenTextures(1, &name_);
     dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -120,7 +121,11 @@ void cTexture::DeleteGL()
         return;
     if (!name_ && !framebuffer_)
         return;
-    dev->MakeCurrent();
+    // Without a context the names went with it.
+    if (!UseContext(dev)) {
+        name_ = framebuffer_ = 0;
+        return;
+    }
     if (framebuffer_) {
         dev->gl().ForgetFramebuffer(framebuffer_);
         glDeleteFramebuffers(1, &framebuffer_);
@@ -153,7 +158,8 @@ void cTexture::Upload(UINT level)
     if (!name_ || !device())
         return;
     IDirect3DDevice9* dev = device();
-    dev->MakeCurrent();
+    if (!UseContext(dev))
+        return;
     dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, LevelWidth(level), LevelHeight(level), format_->glFormat,
@@ -260,7 +266,8 @@ void IDirect3DTexture9::GenerateMipSubLevels()
     cTexture* t = static_cast<cTexture*>(this);
     if (!t->name_ || !device())
         return;
-    device()->MakeCurrent();
+    if (!D3D9::UseContext(device()))
+        return;
     device()->gl().BindTexture(0, GL_TEXTURE_2D, t->name_);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
@@ -340,7 +347,8 @@ namespace {
 // element binding is disturbed.
 uint32_t CreateBuffer(IDirect3DDevice9* dev, const std::vector<uint8_t>& data, bool dynamic)
 {
-    dev->MakeCurrent();
+    if (!UseContext(dev))
+        return 0;
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
@@ -357,7 +365,10 @@ void DeleteBuffer(IDirect3DDevice9* dev, uint32_t& name)
 {
     if (!dev || !name)
         return;
-    dev->MakeCurrent();
+    if (!UseContext(dev)) {
+        name = 0;
+        return;
+    }
     dev->gl().ForgetBuffer(name);
     glDeleteBuffers(1, &name);
     name = 0;
@@ -366,9 +377,8 @@ void DeleteBuffer(IDirect3DDevice9* dev, uint32_t& name)
 void UploadRange(IDirect3DDevice9* dev, uint32_t name, const std::vector<uint8_t>& data, UINT begin, UINT end,
                  bool discard, bool dynamic)
 {
-    if (!dev || !name)
+    if (!dev || !name || !UseContext(dev))
         return;
-    dev->MakeCurrent();
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
     if (discard) {
         // Orphan the old storage so a draw still reading it does not stall us.

@@ -83,9 +83,14 @@ ID3DXEffect::~ID3DXEffect()
 void ID3DXEffect::DeleteGL()
 {
     IDirect3DDevice9* dev = device();
-    if (!dev)
+    // Without a context the programs and samplers went with it.
+    if (!D3D9::UseContext(dev)) {
+        for (sTechnique& t : techniques_)
+            for (sProgram& p : t.passes)
+                p.program = 0;
+        samplers_.clear();
         return;
-    dev->MakeCurrent();
+    }
     for (sTechnique& t : techniques_) {
         for (sProgram& p : t.passes) {
             if (p.program) {
@@ -152,11 +157,10 @@ bool ID3DXEffect::Build(const std::string& name, std::string& log)
     textures_.assign(file_.textures.size(), nullptr);
 
     IDirect3DDevice9* dev = device();
-    if (!dev) {
+    if (!D3D9::UseContext(dev)) {
         log += name + ": no device\n";
         return false;
     }
-    dev->MakeCurrent();
 
     samplers_.resize(file_.textures.size());
     if (!samplers_.empty())
@@ -294,8 +298,9 @@ HRESULT ID3DXEffect::BeginPass(UINT pass)
     if (!dev)
         return D3DERR_INVALIDCALL;
     sProgram& p = techniques_[current_].passes[pass];
+    if (!D3D9::UseContext(dev))
+        return D3DERR_INVALIDCALL;
     D3D9::cDrawState& draw = D3D9::Draw(dev);
-    dev->MakeCurrent();
     dev->gl().UseProgram(p.program);
     ApplyPassState(file_.techniques[current_].passes[pass]);
     UploadUniforms(p);
