@@ -423,3 +423,23 @@ TEST_F(EffectLayer, DefaultPoolResourcesSurviveAReset)
     target->Release();
     rt->Release();
 }
+
+TEST(EffectShutDown, ResourcesReleasedAfterTheWindowIsGone)
+{
+    cTestDevice dev;
+    ASSERT_TRUE(dev.ok());
+    IDirect3DDevice9* d = dev.device();
+    std::string log;
+    ID3DXEffect* fx = ID3DXEffect::Create(d, kEffect, "test.fx", nullptr, log);
+    ASSERT_NE(fx, nullptr) << log;
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+    fx->SetTexture("Diffuse", t);
+    IDirect3DVertexBuffer9* b = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &b, nullptr), D3D_OK);
+    dev.DestroyWindowFirst();
+    // Released in the application's order: effects, buffers, then the device.
+    fx->Release();
+    b->Release();
+    t->Release();
+}

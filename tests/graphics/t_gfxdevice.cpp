@@ -46,6 +46,13 @@ cTestDevice::~cTestDevice()
         DestroyWindow(window_);
 }
 
+void cTestDevice::DestroyWindowFirst()
+{
+    if (window_)
+        DestroyWindow(window_);
+    window_ = nullptr;
+}
+
 std::vector<sPixel> cTestDevice::ReadBackBuffer()
 {
     std::vector<sPixel> out(kWidth * kHeight);

@@ -22,6 +22,8 @@ public:
     bool ok() const { return device_ != nullptr; }
     IDirect3DDevice9* device() const { return device_; }
     HWND window() const { return window_; }
+    // The application destroys its window before the renderer: do the same.
+    void DestroyWindowFirst();
 
     // The back buffer, row 0 at the top (B, G, R, A texels).
     std::vector<sPixel> ReadBackBuffer();
