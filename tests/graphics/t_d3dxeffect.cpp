@@ -242,6 +242,44 @@ TEST_F(EffectLayer, PointListsDrawOnePixelPerPoint)
     EXPECT_TRUE(Near(dev_.At(px, 40, 30), 255, 255, 255));
 }
 
+TEST_F(EffectLayer, IndexedDrawsUseBaseVertexAndStartIndex)
+{
+    // Vertices 0-3 a quad on the left half, 4-7 one on the right half; the
+    // indices of the right one are drawn through a start index and a base
+    // vertex of 4.
+    sColorVertex v[8] = {
+        {-1, -1, 0.5f, 0xFFFF0000}, {-1, 1, 0.5f, 0xFFFF0000}, {0, 1, 0.5f, 0xFFFF0000}, {0, -1, 0.5f, 0xFFFF0000},
+        {0, -1, 0.5f, 0xFF00FF00},  {0, 1, 0.5f, 0xFF00FF00},  {1, 1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00},
+    };
+    IDirect3DVertexBuffer9* b = Buffer(v, 8);
+    const WORD indices[9] = {9, 9, 9, 0, 1, 2, 0, 2, 3};
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(d_->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+              D3D_OK);
+    void* p = nullptr;
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, indices, sizeof indices);
+    ib->Unlock();
+    Clear(0xFF000000);
+    d_->SetVertexDeclaration(colorDecl_);
+    d_->SetStreamSource(0, b, 0, sizeof(sColorVertex));
+    d_->SetIndices(ib);
+    UINT passes = 0;
+    fx_->SetTechnique("Color");
+    fx_->Begin(&passes, 0);
+    fx_->BeginPass(0);
+    EXPECT_EQ(d_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 3, 2), D3D_OK);
+    // More indices than the buffer holds are refused.
+    EXPECT_EQ(d_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 3, 3), D3DERR_INVALIDCALL);
+    fx_->EndPass();
+    fx_->End();
+    std::vector<sPixel> px = dev_.ReadBackBuffer();
+    EXPECT_TRUE(Near(dev_.At(px, 16, 24), 0, 0, 0));
+    EXPECT_TRUE(Near(dev_.At(px, 48, 24), 0, 255, 0));
+    d_->SetIndices(nullptr);
+    ib->Release();
+}
+
 TEST_F(EffectLayer, PassStatesBlendAndCull)
 {
     sColorVertex v[12];

@@ -82,6 +82,31 @@ TEST(TextureState, IndexesBeyondTheTableAreRefusedWithoutQuitting)
     EXPECT_EQ(app.LogCount("out of range"), 2);
 }
 
+TEST(TextureState, LoadsInTheFormatOfTheTextureBitsSetting)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    app.WriteTexture("hud4.tga", 2, 2, 0xFF10FF88);
+    struct sCase { D3DFORMAT format; std::vector<uint8_t> texel; };
+    const sCase cases[] = {
+        {D3DFMT_A8R8G8B8, {0x88, 0xFF, 0x10, 0xFF}},   // bytes B, G, R, A
+        {D3DFMT_A4R4G4B4, {0xF8, 0xF1}},               // word 0xF1F8
+    };
+    for (const sCase& c : cases) {
+        cTextureState cache(c.format);
+        IDirect3DTexture9* t = cache.GetTexture(1, 4);
+        ASSERT_NE(t, nullptr) << app.Log();
+        D3DSURFACE_DESC desc;
+        t->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Format, c.format);
+        D3DLOCKED_RECT r;
+        ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
+        EXPECT_EQ(size_t(r.Pitch), 2 * c.texel.size());
+        EXPECT_EQ(std::memcmp(r.pBits, c.texel.data(), c.texel.size()), 0) << "format " << c.format;
+        t->UnlockRect(0);
+    }
+}
+
 TEST(TextureState, PicksAnImageDeterministically)
 {
     cGfxApp app;
