@@ -372,12 +372,13 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
         BindTarget(0, BackBufferWidth(), BackBufferHeight());
     else
         BindTarget(target->texture_->framebuffer_, target->texture_->width_, target->texture_->height_);
-    surface->AddRef();
+    // Like Direct3D, the device holds a texture target while it is set.
+    IDirect3DSurface9* keep = target->kind_ == cSurface::BACKBUFFER ? nullptr : surface;
+    if (keep)
+        keep->AddRef();
     if (s.renderTarget)
         s.renderTarget->Release();
-    s.renderTarget = target->kind_ == cSurface::BACKBUFFER ? nullptr : surface;
-    if (!s.renderTarget)
-        surface->Release();
+    s.renderTarget = keep;
     return D3D_OK;
 }
 

@@ -90,9 +90,16 @@ TEST(VertexBuffers, PackingGrowthAndRelease)
     EXPECT_EQ(b->offset_, 0u);
     EXPECT_EQ(fits->offset_, 60u);
 
+    // Before a device reset the dynamic buffer goes; the next frame makes it
+    // again for the objects still alive.
+    boost::shared_ptr<cStandardVBObject> live = m.AddObject(true, VERTEX_P, 4);
+    m.BeginFrame();
     m.ReleaseDynamicBuffer();
     EXPECT_EQ(m.GetVertexBuffer(1), nullptr);
     EXPECT_EQ(m.capacity_[1], 0u);
+    m.BeginFrame();
+    EXPECT_NE(m.GetVertexBuffer(1), nullptr);
+    EXPECT_EQ(m.capacity_[1], 48u + 512u);
 }
 
 TEST(VertexBuffers, MisuseIsLoggedAndChangesNothing)
