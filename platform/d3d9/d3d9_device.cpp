@@ -164,23 +164,37 @@ GLenum GLBlendOp(DWORD d3d)
 
 IDirect3DDevice9::IDirect3DDevice9(IDirect3D9* d3d, HWND window, SDL_Window* sdlwindow, void* context,
                                    const D3DPRESENT_PARAMETERS& pp)
-    : refs_(1), d3d_(d3d), hwnd_(window), sdlwindow_(sdlwindow), context_(context), pp_(pp), inscene_(0),
+    : refs_(1), d3d_(d3d), hwnd_(window), sdlwindow_(sdlwindow), context_(context), fallback_(nullptr),
+      fallbackfailed_(false), pp_(pp), inscene_(0),
       lost_(0), children_(nullptr), extension_(nullptr), targetwidth_(pp.BackBufferWidth),
       targetheight_(pp.BackBufferHeight)
 {
     d3d_->AddRef();
+    // SDL unloads the GL library (on EGL: terminates the display, killing
+    // every context) when its last GL window goes. The device keeps a
+    // reference so that it can still free its objects after the game window.
+    glloaded_ = SDL_GL_LoadLibrary(nullptr) == 0;
     std::memset(&viewport_, 0, sizeof viewport_);
+    // The context is current on the game window here.
+    for (int i = 0; i < 7; ++i)
+        surfaceattributes_[i] = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &surfaceattributes_[0]);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &surfaceattributes_[1]);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &surfaceattributes_[2]);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &surfaceattributes_[3]);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &surfaceattributes_[4]);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &surfaceattributes_[5]);
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &surfaceattributes_[6]);
     ApplyDefaultState();
 }
 
 IDirect3DDevice9::~IDirect3DDevice9()
 {
     // The game window may already be gone (it is released before the
-    // renderer); then no GL call is made and deleting the context frees its
-    // objects.
+    // renderer); the context is then made current on the small hidden
+    // window kept for that. Without one no GL call is made, and deleting the
+    // context frees its objects.
     bool usable = ContextUsable();
-    if (usable)
-        MakeCurrent();
     // The drawing half's state goes last: resources may still refer to it.
     D3D9::cDeviceChild* extension = extension_;
     extension_ = nullptr;
@@ -203,8 +217,12 @@ IDirect3DDevice9::~IDirect3DDevice9()
     if (extension)
         extension->Release();
     if (usable)
-        SDL_GL_MakeCurrent(sdlwindow_, nullptr);
+        SDL_GL_MakeCurrent(WindowAlive() ? sdlwindow_ : static_cast<SDL_Window*>(fallback_), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (fallback_)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(fallback_));
+    if (glloaded_)
+        SDL_GL_UnloadLibrary();
     d3d_->Release();
 }
 
@@ -258,17 +276,48 @@ void IDirect3DDevice9::SetExtension(D3D9::cDeviceChild* extension)
     extension_ = extension;
 }
 
-bool IDirect3DDevice9::ContextUsable() const
+bool IDirect3DDevice9::WindowAlive() const
 {
     return hwnd_ && W32_GetSDLWindow(hwnd_) == sdlwindow_;
 }
 
-void IDirect3DDevice9::MakeCurrent()
+bool IDirect3DDevice9::ContextUsable()
 {
-    // One context per window: the context alone tells whether ours is
-    // current.
-    if (SDL_GL_GetCurrentContext() != context_)
-        SDL_GL_MakeCurrent(sdlwindow_, static_cast<SDL_GLContext>(context_));
+    return MakeCurrent();
+}
+
+bool IDirect3DDevice9::MakeCurrent()
+{
+    // SDL drops the current context when its window is destroyed, so the
+    // context alone tells whether ours is current.
+    SDL_GLContext context = static_cast<SDL_GLContext>(context_);
+    if (SDL_GL_GetCurrentContext() == context)
+        return true;
+    if (WindowAlive())
+        return SDL_GL_MakeCurrent(sdlwindow_, context) == 0;
+    // Made only now: a new GL window changes the configuration SDL gives
+    // later contexts, which must not happen while the game window lives.
+    if (!fallback_ && !fallbackfailed_) {
+        const SDL_GLattr names[7] = { SDL_GL_RED_SIZE,   SDL_GL_GREEN_SIZE,   SDL_GL_BLUE_SIZE,  SDL_GL_ALPHA_SIZE,
+                                      SDL_GL_DEPTH_SIZE, SDL_GL_STENCIL_SIZE, SDL_GL_DOUBLEBUFFER };
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        for (int i = 0; i < 7; ++i)
+            SDL_GL_SetAttribute(names[i], surfaceattributes_[i]);
+        fallback_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!fallback_ || SDL_GL_MakeCurrent(static_cast<SDL_Window*>(fallback_), context) != 0) {
+            if (fallback_)
+                SDL_DestroyWindow(static_cast<SDL_Window*>(fallback_));
+            fallback_ = nullptr;
+            fallbackfailed_ = true;
+        }
+        // Our shadow no longer describes what is bound on this surface.
+        gl_.Invalidate();
+        return fallback_ != nullptr;
+    }
+    return fallback_ && SDL_GL_MakeCurrent(static_cast<SDL_Window*>(fallback_), context) == 0;
 }
 
 void IDirect3DDevice9::ApplyDefaultState()
@@ -323,7 +372,7 @@ void IDirect3DDevice9::ApplyViewport()
 
 HRESULT IDirect3DDevice9::ApplyPresentParameters(const D3DPRESENT_PARAMETERS& pp)
 {
-    if (!ContextUsable())
+    if (!WindowAlive())
         return D3DERR_INVALIDCALL;
     if (pp.Windowed) {
         if (SDL_GetWindowFlags(sdlwindow_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
@@ -361,7 +410,7 @@ HRESULT IDirect3DDevice9::TestCooperativeLevel()
         return injected;
     // A full-screen window that is minimised has lost its display; once it
     // is back the device must be reset.
-    if (!pp_.Windowed && ContextUsable()) {
+    if (!pp_.Windowed && WindowAlive()) {
         bool minimised = (SDL_GetWindowFlags(sdlwindow_) & SDL_WINDOW_MINIMIZED) != 0;
         if (minimised)
             lost_ = 1;
@@ -387,7 +436,7 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* pp)
     HRESULT valid = D3D9::ValidatePresentParameters(*pp);
     if (valid != D3D_OK)
         return valid;
-    if (pp->Windowed && (pp->BackBufferWidth == 0 || pp->BackBufferHeight == 0) && ContextUsable()) {
+    if (pp->Windowed && (pp->BackBufferWidth == 0 || pp->BackBufferHeight == 0) && WindowAlive()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdlwindow_, &w, &h);
         if (pp->BackBufferWidth == 0)
@@ -503,7 +552,7 @@ HRESULT IDirect3DDevice9::Present(const RECT* /*sourceRect*/, const RECT* /*dest
         return D3DERR_DEVICELOST;
     if (inscene_)
         return D3DERR_INVALIDCALL;
-    if (!ContextUsable())
+    if (!WindowAlive())
         return D3DERR_INVALIDCALL;
     MakeCurrent();
     SDL_GL_SwapWindow(sdlwindow_);

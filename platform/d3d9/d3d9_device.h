@@ -126,10 +126,16 @@ public:
     D3D9::cGLState& gl() { return gl_; }
     SDL_Window* window() const { return sdlwindow_; }
     // Makes the device's context current on its window (cheap when it is).
-    void MakeCurrent();
-    // False once the game window is gone: no GL call may be made then (the
-    // context's objects die with it).
-    bool ContextUsable() const;
+    // Once the game window is gone, on a small hidden window made for that,
+    // so that objects can still free their GL names. False when neither
+    // works: then no GL call may be made.
+    bool MakeCurrent();
+    // Whether GL calls can still be made: the game window exists, or the
+    // small hidden window the device keeps for releasing its objects after
+    // the game window has gone (the application destroys the window before
+    // the renderer).
+    bool ContextUsable();
+    bool WindowAlive() const;
     // Size of the back buffer and of the current render target.
     UINT BackBufferWidth() const { return pp_.BackBufferWidth; }
     UINT BackBufferHeight() const { return pp_.BackBufferHeight; }
@@ -169,6 +175,10 @@ private:
     HWND hwnd_;
     SDL_Window* sdlwindow_;
     void* context_;
+    void* fallback_;   // hidden SDL window, a surface for the context once the game window is gone
+    bool fallbackfailed_;
+    bool glloaded_;   // holds a reference on SDL's GL library
+    int surfaceattributes_[7];   // buffer sizes of the game window's surface, for the fallback
     D3DPRESENT_PARAMETERS pp_;
     int inscene_;
     int lost_;   // 0 fine, 1 lost, 2 ready for a reset

@@ -207,17 +207,27 @@ TEST_F(cFaults, ReleasingTheDeviceOrphansItsChildren)
     EXPECT_EQ(3, deleted);
 }
 
-TEST_F(cFaults, ADeviceOutlivingItsWindowMakesNoGLCall)
+TEST_F(cFaults, ADeviceOutlivingItsWindowStillFreesItsObjects)
 {
+    // Shut-down destroys the game window before the renderer and the
+    // managers holding textures and buffers.
     cDevice dev;
     ASSERT_TRUE(dev.ok());
     cProbe* probe = new cProbe(dev.get());
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(D3D_OK, dev->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    ASSERT_EQ(D3D_OK, dev->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr));
     DestroyWindow(dev.window());
-    EXPECT_FALSE(dev->ContextUsable());
+    EXPECT_FALSE(dev->WindowAlive());
+    EXPECT_TRUE(dev->ContextUsable());
     EXPECT_EQ(D3DERR_INVALIDCALL, dev->Present(nullptr, nullptr, nullptr, nullptr));
-    dev.Detach()->Release();
-    EXPECT_EQ(0, probe->devicereleases);
+    texture->Release();   // GL calls without the window: must not abort
+    IDirect3DDevice9* device = dev.Detach();
+    device->Release();
+    EXPECT_EQ(1, probe->devicereleases);
     EXPECT_EQ(nullptr, probe->device());
+    buffer->Release();    // an orphan now: memory only
     probe->Release();
 }
 
