@@ -2,6 +2,7 @@
 // Private to the layer: the GL side of textures, surfaces, buffers and
 // declarations, and the drawing half's per-device state. Game code uses the
 // Direct3D classes of d3d9_resources.h only.
+#include <SDL.h>
 #include <cstdint>
 #include <vector>
 
@@ -187,7 +188,9 @@ inline bool UseContext(IDirect3DDevice9* device)
     if (!device || !device->ContextUsable())
         return false;
     device->MakeCurrent();
-    return true;
+    // A GL call without a current context aborts inside libepoxy: better a
+    // leaked name than a crash at shut-down.
+    return SDL_GL_GetCurrentContext() != nullptr;
 }
 
 // GL texture of a Direct3D texture (0 for null or system memory).
