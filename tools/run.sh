@@ -24,8 +24,22 @@ if ! kill -0 "$server" 2>/dev/null; then
     exit 1
 fi
 
+# The client runs in the background so that Ctrl+C reaches this script,
+# which asks the client to end (SIGTERM) and, when it does not (its launcher
+# does not listen for that), ends it after two seconds.
+./kestrelon &
+client=$!
+stop_client() {
+    kill "$client" 2>/dev/null || return 0
+    for _ in $(seq 1 20); do
+        kill -0 "$client" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -9 "$client" 2>/dev/null || true
+}
+trap 'stop_client; exit 130' INT TERM
 set +e
-./kestrelon
+wait "$client"
 code=$?
 set -e
 exit "$code"
