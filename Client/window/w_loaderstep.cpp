@@ -16,7 +16,7 @@ namespace {
 // creation.
 const char* const kDisconnected = "failed!\r\n\xAB Disconnected from server";
 const char* const kClosed = "\r\n\xAB Disconnected from server.";
-const char* const kConnecting = "\r\n----------------------------------\r\n\xBB Connecting to\r\n  %s:%d...";
+const std::string kConnecting = "\r\n----------------------------------\r\n\xBB Connecting to\r\n  ";
 const char* const kBadPort = "\r\n----------------------------------\r\n\xAB Server port \"%s\" is not a number from 1 to 65535.";
 const char* const kFailed = "failed!";
 const char* const kDone = "done.";
@@ -160,10 +160,9 @@ void cLoaderStep::Connect()
             step_ = STEP_FINISH;
             return;
         }
-        char line[512];
-        std::snprintf(line, sizeof line, kConnecting, host.c_str(), port);
-        status_(line);
         server_ = host + ":" + std::to_string(port);
+        // Built by hand: a host name of any length is shown whole.
+        status_(kConnecting + server_ + "...");
         connection_.Connect(host.c_str(), (WORD)port);
         if (!connection_.connected_) {
             status_(kFailed);
