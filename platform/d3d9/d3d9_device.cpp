@@ -165,7 +165,7 @@ GLenum GLBlendOp(DWORD d3d)
 IDirect3DDevice9::IDirect3DDevice9(IDirect3D9* d3d, HWND window, SDL_Window* sdlwindow, void* context,
                                    const D3DPRESENT_PARAMETERS& pp)
     : refs_(1), d3d_(d3d), hwnd_(window), sdlwindow_(sdlwindow), context_(context), fallback_(nullptr),
-      fallbackfailed_(false), pp_(pp), inscene_(0),
+      fallbackfailed_(false), onfallback_(false), pp_(pp), inscene_(0),
       lost_(0), children_(nullptr), extension_(nullptr), targetwidth_(pp.BackBufferWidth),
       targetheight_(pp.BackBufferHeight)
 {
@@ -293,8 +293,11 @@ bool IDirect3DDevice9::MakeCurrent()
     SDL_GLContext context = static_cast<SDL_GLContext>(context_);
     if (SDL_GL_GetCurrentContext() == context)
         return true;
-    if (WindowAlive())
+    if (WindowAlive()) {
+        onfallback_ = false;
         return SDL_GL_MakeCurrent(sdlwindow_, context) == 0;
+    }
+    onfallback_ = true;
     // Made only now: a new GL window changes the configuration SDL gives
     // later contexts, which must not happen while the game window lives.
     if (!fallback_ && !fallbackfailed_) {
@@ -499,7 +502,9 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     if (((flags & D3DCLEAR_ZBUFFER) && !depth && gl_.Framebuffer() == 0) ||
         ((flags & D3DCLEAR_STENCIL) && !hasstencil && gl_.Framebuffer() == 0))
         return D3DERR_INVALIDCALL;
-    MakeCurrent();
+    // BeginScene made the context current; nothing switches it inside a scene.
+    if (!inscene_)
+        MakeCurrent();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         gl_.ClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
@@ -552,9 +557,14 @@ HRESULT IDirect3DDevice9::Present(const RECT* /*sourceRect*/, const RECT* /*dest
         return D3DERR_DEVICELOST;
     if (inscene_)
         return D3DERR_INVALIDCALL;
-    if (!WindowAlive())
-        return D3DERR_INVALIDCALL;
-    MakeCurrent();
+    // Our context current on the game window means the window lives (SDL
+    // drops the context when the window is destroyed); only otherwise look
+    // the window up.
+    if (SDL_GL_GetCurrentContext() != context_ || onfallback_) {
+        if (!WindowAlive())
+            return D3DERR_INVALIDCALL;
+        MakeCurrent();
+    }
     SDL_GL_SwapWindow(sdlwindow_);
     return D3D_OK;
 }

@@ -177,6 +177,7 @@ private:
     void* context_;
     void* fallback_;   // hidden SDL window, a surface for the context once the game window is gone
     bool fallbackfailed_;
+    bool onfallback_;   // the context was last made current on the fallback
     bool glloaded_;   // holds a reference on SDL's GL library
     int surfaceattributes_[7];   // buffer sizes of the game window's surface, for the fallback
     D3DPRESENT_PARAMETERS pp_;
