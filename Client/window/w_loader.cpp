@@ -20,6 +20,7 @@
 #include "Client/window/w_loaderchoice.h"
 #include "Client/window/w_loadersettings.h"
 #include "Client/window/w_loaderstep.h"
+#include "platform/win32/w32_message.h"
 #include "platform/win32/w32_codepage.h"
 
 namespace {
@@ -263,7 +264,8 @@ bool cLoader::Run(HINSTANCE instance)
         // Idle, nothing can happen before the next event; during a login the
         // server's answers are polled a hundred times a second.
         Fl::wait(steps_->GetStep() == cLoaderStep::STEP_IDLE ? 0.5 : 0.01);
-        if (!frame_->shown() && outcome_ == 0)
+        // Closing the dialog, or Ctrl+C / SIGTERM in the terminal, cancels.
+        if ((!frame_->shown() || W32_QuitRequested()) && outcome_ == 0)
             outcome_ = 2;
     }
     SwitchTab(cLoaderSettings::TAB_NONE);

@@ -158,3 +158,11 @@ void W32_ClearMessageQueue()
 {
     g_queue.clear();
 }
+
+BOOL W32_QuitRequested()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return FALSE;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0 ? TRUE : FALSE;
+}

@@ -26,5 +26,10 @@ LRESULT DispatchMessage(const MSG* msg);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
+// True once the system asked the program to end (SIGINT, SIGTERM, session
+// end) while no game window pumps the queue, e.g. during the launcher dialog.
+// Looks without taking the request, so the frame loop still sees it.
+BOOL W32_QuitRequested();
+
 // Test hook: drops every queued message.
 void W32_ClearMessageQueue();
