@@ -68,6 +68,7 @@ bool ProbeGL33(int* maxTextureSize)
     }
     if (oldcontext)
         SDL_GL_MakeCurrent(oldwindow, oldcontext);
+    SetWindowAttributes();
     return ok;
 }
 
@@ -84,6 +85,19 @@ HRESULT ValidatePresentParameters(const D3DPRESENT_PARAMETERS& pp)
         pp.BackBufferFormat != D3DFMT_A8R8G8B8)
         return D3DERR_INVALIDCALL;
     return D3D_OK;
+}
+
+void SetWindowAttributes()
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp, bool buffers)

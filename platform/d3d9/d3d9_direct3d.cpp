@@ -58,6 +58,9 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion)
         return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    // The game window is made after the Direct3D object: give it a pixel
+    // format every device we create can use.
+    D3D9::SetWindowAttributes();
     return new IDirect3D9();
 }
 

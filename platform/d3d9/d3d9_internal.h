@@ -13,4 +13,10 @@ HRESULT ValidatePresentParameters(const D3DPRESENT_PARAMETERS& pp);
 // `buffers` false only the version and profile are asked for.
 void SetContextAttributes(const D3DPRESENT_PARAMETERS& pp, bool buffers = true);
 
+// SDL_GL attributes for windows made from now on: the pixel format of a GL
+// window is fixed when it is created, and a later context must fit it. Asks
+// for what any device of ours can use (3.3 core, 8-bit colour, 24-bit
+// depth, double buffered).
+void SetWindowAttributes();
+
 } // namespace D3D9

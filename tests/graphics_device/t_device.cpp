@@ -1,6 +1,7 @@
 // Device creation, scenes, the lost-device path and the life of the
 // objects registered with a device.
 #include <gtest/gtest.h>
+#include <epoxy/gl.h>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_fault.h"
@@ -70,6 +71,12 @@ TEST_F(cFaults, CreateDeviceChecksItsParameters)
         if (SUCCEEDED(hr)) {
             ASSERT_NE(nullptr, device);
             EXPECT_EQ(kWidth, device->BackBufferWidth());
+            // The window was made after the Direct3D object, so its pixel
+            // format has room for the depth asked for.
+            GLint bits = 0;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                  &bits);
+            EXPECT_GE(bits, c.depth == D3DFMT_D24X8 ? 24 : 16);
             device->Release();
         } else {
             EXPECT_EQ(nullptr, device);
