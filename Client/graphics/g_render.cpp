@@ -207,6 +207,8 @@ bool cRender::CheckDevice()
 
 void cRender::RenderFrame()
 {
+    if (!device_)
+        return;
     BeginRender();
     if (FAILED(device_->BeginScene())) {
         // Leave no frame half open: objects made before the next frame
