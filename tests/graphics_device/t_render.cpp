@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "Client/fileio/f_config.h"
 #include "Client/graphics/g_enumeration.h"
@@ -11,6 +15,7 @@
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/graphics/g_texturestate.h"
+#include "Client/processing/p_log.h"
 #include "Client/processing/p_outofvideoramexception.h"
 #include "Client/processing/p_renderexception.h"
 #include "Client/processing/p_resource.h"
@@ -74,6 +79,8 @@ TEST_F(cRenderFixture, PresentParametersFollowTheSettings)
         { 16, 24, true, D3DFMT_D16, D3DFMT_A4R4G4B4 },   // only exactly 32 gives 8 bits a channel
         { 32, 32, false, D3DFMT_UNKNOWN, D3DFMT_UNKNOWN },
     };
+    std::remove("gdev_render.log");
+    resource->log_.reset(new PROCESSING::cLog("gdev_render.log"));
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.depthbits);
         resource->render_.reset(new cRender());
@@ -97,6 +104,11 @@ TEST_F(cRenderFixture, PresentParametersFollowTheSettings)
             EXPECT_EQ(c.textures, render->texturestate_->format_);
         }
     }
+    // The message speaks of vertex processing; the log says what is wrong.
+    resource->log_.reset();
+    std::ifstream log("gdev_render.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("\"depth stencil bits\" must be 16 or 24, it is 32"));
 }
 
 TEST_F(cRenderFixture, FullScreenUsesTheDisplayMode)
