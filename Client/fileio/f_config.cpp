@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "Client/processing/p_log.h"
+#include "platform/win32/w32_file.h"
 
 namespace FILEIO {
 
@@ -43,16 +41,16 @@ bool cConfig::Load(const char* file)
     FILE* in = std::fopen(file, "rb");
     if (!in)
         return false;
-    struct stat info {};
-    if (fstat(fileno(in), &info) != 0) {
+    const LONGLONG length = W32_FileSize(in);
+    if (length < 0) {
         std::fclose(in);
         return false;
     }
-    if (info.st_size == 0) {
+    if (length == 0) {
         std::fclose(in);
         return true;
     }
-    const size_t size = static_cast<size_t>(info.st_size);
+    const size_t size = static_cast<size_t>(length);
     char* buffer = new char[size + 1];
     const size_t got = std::fread(buffer, 1, size, in);
     std::fclose(in);
@@ -171,41 +169,9 @@ bool cConfig::Save(const char* file)
     if (!file)
         return false;
     const std::string text = SerializeText();
-    const std::string temporary = std::string(file) + ".tmp";
-    const char* failed = nullptr;
-    int error = 0;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        failed = "create";
-        error = errno;
-    } else {
-        // An older temporary file may have kept wider permissions.
-        fchmod(fd, 0600);
-        size_t written = 0;
-        while (written < text.size()) {
-            ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += static_cast<size_t>(n);
-        }
-        if (written < text.size())
-            failed = "write";
-        else if (::fsync(fd) != 0)
-            failed = "flush";
-        if (::close(fd) != 0 && !failed)
-            failed = "close";
-        if (!failed && std::rename(temporary.c_str(), file) != 0)
-            failed = "replace";
-        if (failed) {
-            error = errno;
-            ::unlink(temporary.c_str());
-        }
-    }
-    if (failed) {
-        PROCESSING::LogLine(__FILE__, __LINE__,
-                            std::string("Could not save ") + file + " (" + failed + "): " + std::strerror(error), 0);
+    std::string failure;
+    if (!W32_ReplaceFile(file, text.data(), text.size(), &failure)) {
+        PROCESSING::LogLine(__FILE__, __LINE__, std::string("Could not save ") + file + " (" + failure + ")", 0);
         return false;
     }
     return true;

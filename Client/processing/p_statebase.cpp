@@ -4,6 +4,7 @@
 #include "Client/graphics/g_ortho.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
+#include "Client/sound/s_music.h"
 #include "Client/userinterface/u_fpsdisplay.h"
 
 namespace PROCESSING {
@@ -13,7 +14,7 @@ namespace PROCESSING {
 // of the program yet are kept in their place so that order is preserved
 // when they arrive:
 //   pointer SetMode(kind), U1, R15; GUI manager U12/R12; console U13/R13
-//   and its keys; the music player's keys; flush mouse 0.
+//   and its keys; flush mouse 0.
 cStateBase::cStateBase(DWORD kind)
 {
     if (!g_resource)
@@ -33,6 +34,11 @@ cStateBase::cStateBase(DWORD kind)
 
     if (g_resource->fonts_)
         processor->mathlist_.Add(g_resource->fonts_, cProcessor::PRIORITY_FONTS);
+
+    // The old state's destructor cleared every binding; the music keys come
+    // back with each state.
+    if (g_resource->music_)
+        g_resource->music_->RegisterKeys();
 }
 
 // Members of the derived state are gone by now. Then: the GUI manager's

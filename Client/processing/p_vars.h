@@ -29,7 +29,9 @@ public:
     // True for a string entry, and also for an integer or float entry read
     // from a file, which answers with its text as written there: a user name
     // "007" in settings.cfg looks like a number but must come back as "007".
-    // The pointer stays valid until the entry changes.
+    // The pointer stays valid until the table changes: adding any entry may
+    // move the others. Keep the std::string form unless the text is used at
+    // once.
     bool GetString(const char* name, const char** text) const;
     bool GetString(const char* name, std::string* text) const;
 

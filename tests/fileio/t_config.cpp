@@ -223,6 +223,13 @@ TEST(Config, LoadMissingEmptyAndAdding)
 {
     FILEIO::cConfig config;
     EXPECT_FALSE(config.Load("t_config_does_not_exist.cfg"));
+    // A folder where the file should be opens for reading on Linux, but it
+    // is not a settings file.
+    const char* folder = "t_config_folder.cfg";
+    ::rmdir(folder);
+    ASSERT_EQ(::mkdir(folder, 0700), 0);
+    EXPECT_FALSE(config.Load(folder));
+    ::rmdir(folder);
     const char* file = "t_config_empty.cfg";
     { std::ofstream out(file); }
     config.SetInt("kept", 1);
