@@ -25,8 +25,9 @@ if ! kill -0 "$server" 2>/dev/null; then
 fi
 
 # The client runs in the background so that Ctrl+C reaches this script,
-# which asks the client to end (SIGTERM) and, when it does not (its launcher
-# does not listen for that), ends it after two seconds.
+# which asks the client to end (SIGTERM: the launcher and the game both
+# take it as a quit) and ends it for good when it has not gone after two
+# seconds.
 ./kestrelon &
 client=$!
 stop_client() {

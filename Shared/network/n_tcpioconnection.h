@@ -51,7 +51,7 @@ public:
     void Attach(WINSOCK::SOCKET s);
 
     // Appends bytes to the receive buffer as a receive would; returns how
-    // many fitted. Receive uses it; tests drive framing through it.
+    // many fitted. Tests drive framing through it without a socket.
     DWORD Feed(const BYTE* bytes, DWORD count);
 
     DWORD ReceiveFill() const { return fill_; }

@@ -24,8 +24,8 @@ printf 'server port = %d\r\n' "$port" >settings.cfg
 
 server=""
 client=""
-# The client turns SIGTERM into a quit request that the launcher does not
-# read; give it a moment, then end it for good.
+# The client takes SIGTERM as a quit request; give it a moment, then end it
+# for good.
 stop() {
     kill "$1" 2>/dev/null || return 0
     for _ in $(seq 1 20); do

@@ -49,6 +49,17 @@ Bytes PumpTo(cClientConnection& client, WINSOCK::SOCKET peer, size_t want)
     return got;
 }
 
+// Reads what the peer receives until `want` bytes came or time runs out.
+Bytes ReadCount(WINSOCK::SOCKET peer, size_t want)
+{
+    Bytes got;
+    for (int i = 0; i < 20 && got.size() < want; ++i) {
+        const Bytes more = NETTEST::ReadSome(peer, 50, static_cast<int>(want - got.size()));
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    return got;
+}
+
 // Polls the client until done() or time runs out.
 template <class F>
 void PumpUntil(cClientConnection& client, F done)
@@ -181,6 +192,76 @@ TEST_F(LoopbackTest, RingWrapsAndEverythingArrivesInOrder)
     EXPECT_TRUE(wrapped);
     EXPECT_EQ(PumpTo(client_, peer_, expected.size()), expected);
     EXPECT_EQ(client_.RingFree(), cTcpioConnection::kRingCapacity);
+}
+
+TEST_F(LoopbackTest, RingPiecesEndAtTheWrapAndRestartAtZero)
+{
+    // A frame starting at ring position `start`; each Flush sends one
+    // contiguous piece, of the sizes listed.
+    struct Case { DWORD start; DWORD size; bool wraps; DWORD write; std::vector<DWORD> pieces; };
+    const Case cases[] = {
+        {1945, 100, false, 2046, {101}},        // ends on the last used position
+        {1946, 100, true, 0, {101, 0}},         // data fills up to 2046 exactly: write wraps to 0
+        {2000, 100, true, 54, {47, 54}},        // split around the wrap
+        {2046, 10, true, 10, {1, 10}},          // only the length byte before the wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        // A fresh connection starts at ring position 0; filler frames move
+        // both indexes to the start position.
+        client_.Connect("127.0.0.1", listener_.Port());
+        ASSERT_EQ(client_.connected_, 1);
+        ClosePeer();
+        peer_ = listener_.Accept();
+        ASSERT_NE(peer_, WINSOCK::INVALID_SOCKET);
+        for (DWORD left = c.start; left > 0;) {
+            const DWORD frame = left > 201 ? 200 : left;   // never leaves a 1-byte rest
+            client_.Send(ToSend(Packet(1, frame - 1)));
+            left -= frame;
+        }
+        client_.Queue();
+        client_.Flush();
+        ASSERT_EQ(client_.RingRead(), c.start);
+        ASSERT_EQ(client_.RingWrite(), c.start);
+        ASSERT_EQ(ReadCount(peer_, c.start).size(), c.start);
+
+        const Bytes p = Packet(7, c.size, 3);
+        client_.Send(ToSend(p));
+        client_.Queue();
+        EXPECT_EQ(client_.RingWrapped(), c.wraps);
+        EXPECT_EQ(client_.RingWrite(), c.write);
+        EXPECT_EQ(client_.RingFree(), cTcpioConnection::kRingCapacity - (c.size + 1));
+        Bytes got;
+        for (DWORD piece : c.pieces) {
+            client_.Flush();
+            const Bytes more = ReadCount(peer_, piece);
+            EXPECT_EQ(more.size(), piece);
+            got.insert(got.end(), more.begin(), more.end());
+        }
+        EXPECT_EQ(got, Frames({p}));
+        EXPECT_FALSE(client_.RingWrapped());
+        EXPECT_EQ(client_.RingRead(), c.write);
+        EXPECT_EQ(client_.RingFree(), cTcpioConnection::kRingCapacity);
+    }
+}
+
+TEST(Framing, AFullSizeFrameNeedsMoreThan256FreeBytes)
+{
+    struct Case { DWORD used; bool queued; };
+    for (const Case c : {Case{1790, true}, Case{1791, false}}) {
+        SCOPED_TRACE(c.used);
+        cTcpioConnection conn;
+        for (DWORD left = c.used; left > 0;) {
+            const DWORD frame = left > 201 ? 200 : left;
+            conn.Send(ToSend(Packet(1, frame - 1)));
+            left -= frame;
+        }
+        conn.Queue();
+        ASSERT_EQ(conn.RingFree(), cTcpioConnection::kRingCapacity - c.used);
+        conn.Send(ToSend(Packet(2, 255)));
+        conn.Queue();
+        EXPECT_EQ(conn.outgoing_.empty(), c.queued);
+    }
 }
 
 TEST_F(LoopbackTest, FullRingKeepsPacketsQueuedInOrder)
