@@ -3,7 +3,6 @@
 // changed (every object still set its text, as gauges do each frame) and
 // once when every text changed.
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,18 +10,17 @@
 #include "Client/graphics/g_textobject.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_resource.h"
+#include "support/b_benchdevice.h"
 
 namespace {
 
 const int kObjects = 200;
 const int kCharacters = 40;
 
-// The generated fonts beside this program: <build>/bench/.. /run/data/texture.
+// The generated fonts of the runtime folder beside this program.
 std::string FontFolder()
 {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path() / "run" / "data" / "texture").string() + "/";
+    return BENCHSUPPORT::RunFolder() + "/data/texture/";
 }
 
 std::string Line(int object, int variant)

@@ -6,11 +6,7 @@
 // "fps" counters: the vertex object should reach at least 80% of the bare
 // loop. Needs the runtime folder (build/run/data/shader/shader4.fx).
 #include <benchmark/benchmark.h>
-#include <SDL.h>
 #include <epoxy/gl.h>
-#include <climits>
-#include <cstdlib>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -19,7 +15,8 @@
 #include "Client/graphics/g_texturestate.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_resource.h"
-#include "platform/win32/w32_window.h"
+#include "support/b_baregl.h"
+#include "support/b_benchdevice.h"
 
 namespace {
 
@@ -28,29 +25,6 @@ const int kHeight = 600;
 const int kQuads = 5000;
 const int kTextureKind = 1;
 const int kTextureIndex = 31;
-
-void UseOffscreenDriver()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-// The runtime folder beside the bench folder holds the effect files.
-bool EnterRunFolder()
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return false;
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));
-    return chdir((dir + "/../run").c_str()) == 0;
-}
-
-LRESULT CALLBACK BenchProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProc(w, m, wp, lp);
-}
 
 // Quad i of a 100 x 50 grid in screen units, as the quad writers lay it out.
 void QuadCorners(int i, float& x0, float& y0, float& x1, float& y1)
@@ -73,32 +47,14 @@ void FillTexture(IDirect3DTexture9* t)
 
 void BM_VBObjectQuads(benchmark::State& state)
 {
-    UseOffscreenDriver();
-    if (!EnterRunFolder()) {
+    BENCHSUPPORT::UseOffscreenDriver();
+    const std::string run = BENCHSUPPORT::RunFolder();
+    if (run.empty() || chdir(run.c_str()) != 0) {
         state.SkipWithError("no runtime folder");
         return;
     }
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = BenchProc;
-    wc.lpszClassName = "BenchQuads";
-    RegisterClass(&wc);
-    HWND window = CreateWindow("BenchQuads", "bench", WS_OVERLAPPED, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                               nullptr, nullptr);
-    IDirect3D9* d3d = Direct3DCreate9(0x80000020);
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    if (!d3d || !window ||
-        FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device))) {
+    BENCHSUPPORT::cBenchDevice bench(kWidth, kHeight);
+    if (!bench.ok()) {
         state.SkipWithError("no device");
         return;
     }
@@ -106,7 +62,7 @@ void BM_VBObjectQuads(benchmark::State& state)
         PROCESSING::cResource resource;
         PROCESSING::g_resource = &resource;
         resource.render_.reset(new GRAPHICS::cRender());
-        resource.render_->d3d_ = d3d;
+        IDirect3DDevice9* device = bench.Detach();   // the renderer releases it
         resource.render_->device_ = device;
         resource.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
         resource.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
@@ -147,10 +103,9 @@ void BM_VBObjectQuads(benchmark::State& state)
         quads.reset();
         resource.shaders_.reset();
         resource.vertexbuffers_.reset();
-        resource.render_.reset();   // releases the device and the Direct3D object
+        resource.render_.reset();   // releases the device
         PROCESSING::g_resource = nullptr;
     }
-    DestroyWindow(window);
 }
 
 const char* kBareVs =
@@ -178,26 +133,12 @@ GLuint Compile(GLenum type, const char* text)
 
 void BM_BareGLQuads(benchmark::State& state)
 {
-    UseOffscreenDriver();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
+    BENCHSUPPORT::UseOffscreenDriver();
+    BENCHSUPPORT::cBareGL bare(kWidth, kHeight);
+    if (bare.error()) {
+        state.SkipWithError(bare.error());
         return;
     }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no context");
-        return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    glViewport(0, 0, kWidth, kHeight);
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -251,13 +192,14 @@ void BM_BareGLQuads(benchmark::State& state)
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        SDL_GL_SwapWindow(window);
+        bare.Swap();
     }
     glFinish();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
 }
 
 } // namespace

@@ -1,25 +1,17 @@
 #include "t_fontapp.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_texturestate.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_log.h"
-#include "platform/win32/w32_window.h"
 
 namespace FONTTEST {
 
 namespace fs = std::filesystem;
-
-namespace {
-LRESULT CALLBACK TestProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-} // namespace
 
 std::string SyntheticDescriptor(bool withcommon)
 {
@@ -38,49 +30,23 @@ std::string SyntheticDescriptor(bool withcommon)
     return s;
 }
 
-cFontApp::cFontApp(bool device) : device_(device)
+cFontApp::cFontApp(bool device) : folder_("fonts"), device_(device)
 {
-    char buffer[4096];
-    olddir_ = getcwd(buffer, sizeof buffer) ? buffer : ".";
-    char pattern[] = "/tmp/kestrelon_fonts_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::create_directories(dir_ + "/data/shader");
-    fs::create_directories(dir_ + "/data/texture");
-    for (const fs::directory_entry& e :
-         fs::directory_iterator(std::string(KESTRELON_SOURCE_DIR) + "/runtime/data/shader"))
-        fs::copy_file(e.path(), dir_ + "/data/shader/" + e.path().filename().string());
-    if (chdir(dir_.c_str()) != 0)
+    if (!folder_.entered())
         return;
 
     PROCESSING::g_resource = &resource_;
     resource_.log_.reset(new PROCESSING::cLog("client.log"));
     if (device_) {
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = TestProc;
-        wc.lpszClassName = "FontTest";
-        RegisterClass(&wc);
-        window_ = CreateWindow("FontTest", "fonts", WS_OVERLAPPED, 0, 0, kDeviceWidth, kDeviceHeight, nullptr,
-                               nullptr, nullptr, nullptr);
-        d3d_ = window_ ? Direct3DCreate9(D3D_SDK_VERSION) : nullptr;
-        if (!d3d_)
+        testdevice_.reset(new TESTSUPPORT::cTestDevice(kDeviceWidth, kDeviceHeight));
+        if (!testdevice_->d3d())
             return;
         resource_.render_.reset(new GRAPHICS::cRender());
-        D3DPRESENT_PARAMETERS& pp = resource_.render_->presentparameters_;
-        pp = D3DPRESENT_PARAMETERS{};
-        pp.BackBufferWidth = kDeviceWidth;
-        pp.BackBufferHeight = kDeviceHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window_;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        IDirect3DDevice9* dev = nullptr;
-        if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev)))
+        resource_.render_->presentparameters_ =
+            TESTSUPPORT::WindowedParameters(testdevice_->window(), kDeviceWidth, kDeviceHeight);
+        if (!testdevice_->ok())
             return;
-        resource_.render_->device_ = dev;
+        resource_.render_->device_ = testdevice_->Detach();
         resource_.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
         resource_.render_->SetOrthographic();
         resource_.shaders_.reset(new GRAPHICS::cShaderManager());
@@ -95,16 +61,9 @@ cFontApp::~cFontApp()
     resource_.shaders_.reset();
     resource_.vertexbuffers_.reset();
     resource_.render_.reset();   // releases the device
-    if (d3d_)
-        d3d_->Release();
-    if (window_)
-        DestroyWindow(window_);
+    testdevice_.reset();         // then the Direct3D object and the window
     resource_.log_.reset();
     PROCESSING::g_resource = nullptr;
-    if (chdir(olddir_.c_str()) != 0)
-        return;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 void cFontApp::WriteTexture(const std::string& name, const std::string& bytes)
@@ -146,7 +105,7 @@ void cFontApp::DropFonts()
 
 int cFontApp::LogCount(const std::string& text) const
 {
-    std::ifstream in(dir_ + "/client.log");
+    std::ifstream in(dir() + "/client.log");
     int n = 0;
     for (std::string line; std::getline(in, line);)
         if (line.find(text) != std::string::npos)
@@ -156,29 +115,8 @@ int cFontApp::LogCount(const std::string& text) const
 
 std::vector<uint8_t> cFontApp::ReadBackBuffer()
 {
-    std::vector<uint8_t> out(size_t(kDeviceWidth) * kDeviceHeight * 4);
     IDirect3DDevice9* device = resource_.render_ ? resource_.render_->device_ : nullptr;
-    if (!device)
-        return out;
-    IDirect3DTexture9* copy = nullptr;
-    IDirect3DSurface9* dst = nullptr;
-    IDirect3DSurface9* src = nullptr;
-    if (FAILED(device->CreateTexture(kDeviceWidth, kDeviceHeight, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                     nullptr)))
-        return out;
-    copy->GetSurfaceLevel(0, &dst);
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &src);
-    if (SUCCEEDED(device->GetRenderTargetData(src, dst))) {
-        D3DLOCKED_RECT r;
-        if (SUCCEEDED(dst->LockRect(&r, nullptr, 0))) {
-            std::memcpy(out.data(), r.pBits, out.size());
-            dst->UnlockRect();
-        }
-    }
-    src->Release();
-    dst->Release();
-    copy->Release();
-    return out;
+    return TESTSUPPORT::ReadBackBuffer(device, kDeviceWidth, kDeviceHeight);
 }
 
 } // namespace FONTTEST

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <boost/scoped_ptr.hpp>
+
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/processing/p_resource.h"
 #include "platform/d3d9/d3d9.h"
+#include "support/t_tempfolder.h"
+#include "support/t_testdevice.h"
 
 namespace FONTTEST {
 
@@ -33,8 +37,8 @@ public:
 
     bool ok() const { return !device_ || devicecreated_; }
     PROCESSING::cResource& resource() { return resource_; }
-    const std::string& dir() const { return dir_; }
-    std::string TextureDir() const { return dir_ + "/data/texture/"; }
+    const std::string& dir() const { return folder_.dir(); }
+    std::string TextureDir() const { return dir() + "/data/texture/"; }
 
     // data/texture/<name> with these bytes.
     void WriteTexture(const std::string& name, const std::string& bytes);
@@ -55,12 +59,11 @@ public:
     std::vector<uint8_t> ReadBackBuffer();
 
 private:
-    std::string olddir_;
-    std::string dir_;
+    TESTSUPPORT::cTempFolder folder_;
     bool device_;
     bool devicecreated_ = false;
-    HWND window_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
+    // Window and Direct3D object; the renderer owns the device.
+    boost::scoped_ptr<TESTSUPPORT::cTestDevice> testdevice_;
     PROCESSING::cResource resource_;
 };
 

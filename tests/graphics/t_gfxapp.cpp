@@ -1,10 +1,8 @@
 #include "t_gfxapp.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "Client/processing/p_log.h"
 
@@ -12,18 +10,9 @@ namespace GFXTEST {
 
 namespace fs = std::filesystem;
 
-cGfxApp::cGfxApp()
+cGfxApp::cGfxApp() : folder_("gfx")
 {
-    char buffer[4096];
-    olddir_ = getcwd(buffer, sizeof buffer) ? buffer : ".";
-    char pattern[] = "/tmp/kestrelon_gfx_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::create_directories(dir_ + "/data/shader");
-    fs::create_directories(dir_ + "/data/texture");
-    for (const fs::directory_entry& e :
-         fs::directory_iterator(std::string(KESTRELON_SOURCE_DIR) + "/runtime/data/shader"))
-        fs::copy_file(e.path(), dir_ + "/data/shader/" + e.path().filename().string());
-    if (chdir(dir_.c_str()) != 0)
+    if (!folder_.entered())
         return;
 
     PROCESSING::g_resource = &resource_;
@@ -46,15 +35,11 @@ cGfxApp::~cGfxApp()
     resource_.render_.reset();
     resource_.log_.reset();
     PROCESSING::g_resource = nullptr;
-    if (chdir(olddir_.c_str()) != 0)
-        return;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string cGfxApp::Log() const
 {
-    std::ifstream in(dir_ + "/client.log");
+    std::ifstream in(folder_.dir() + "/client.log");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -91,19 +76,19 @@ void cGfxApp::WriteTexture(const std::string& file, int width, int height, uint3
 
 void cGfxApp::WriteFile(const std::string& file, const std::string& bytes)
 {
-    std::ofstream out(dir_ + "/data/texture/" + file, std::ios::binary);
+    std::ofstream out(folder_.dir() + "/data/texture/" + file, std::ios::binary);
     out << bytes;
 }
 
 void cGfxApp::WriteShader(const std::string& file, const std::string& text)
 {
-    std::ofstream out(dir_ + "/data/shader/" + file, std::ios::binary);
+    std::ofstream out(folder_.dir() + "/data/shader/" + file, std::ios::binary);
     out << text;
 }
 
 void cGfxApp::RemoveFile(const std::string& file)
 {
-    fs::remove(dir_ + "/data/texture/" + file);
+    fs::remove(folder_.dir() + "/data/texture/" + file);
 }
 
 } // namespace GFXTEST

@@ -9,6 +9,7 @@
 #include "Client/graphics/g_texturestate.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_resource.h"
+#include "support/t_tempfolder.h"
 #include "t_gfxdevice.h"
 
 namespace GFXTEST {
@@ -42,8 +43,7 @@ public:
     void RemoveFile(const std::string& file);
 
 private:
-    std::string olddir_;
-    std::string dir_;
+    TESTSUPPORT::cTempFolder folder_;
     cTestDevice device_;
     PROCESSING::cResource resource_;
 };

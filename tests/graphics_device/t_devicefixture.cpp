@@ -3,16 +3,9 @@
 #include <epoxy/gl.h>
 #include <cstdio>
 
-#include "platform/win32/w32_window.h"
-
 namespace DEVTEST {
 
 namespace {
-
-LRESULT CALLBACK TestProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProc(w, m, wp, lp);
-}
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec4 a_Position;
@@ -44,53 +37,6 @@ uint32_t Compile(GLenum type, const char* text)
 }
 
 } // namespace
-
-HWND MakeWindow(UINT width, UINT height)
-{
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = TestProc;
-    wc.lpszClassName = "DeviceTest";
-    RegisterClass(&wc);   // 0 when already registered: fine
-    return CreateWindow("DeviceTest", "device", WS_OVERLAPPED, 0, 0, int(width), int(height), nullptr, nullptr,
-                        nullptr, nullptr);
-}
-
-D3DPRESENT_PARAMETERS WindowedParameters(HWND window, D3DFORMAT depth)
-{
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = depth;
-    pp.Flags = D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return pp;
-}
-
-cDevice::cDevice() : window_(MakeWindow()), d3d_(nullptr), device_(nullptr)
-{
-    d3d_ = Direct3DCreate9(0x80000020);
-    if (!d3d_ || !window_)
-        return;
-    D3DPRESENT_PARAMETERS pp = WindowedParameters(window_);
-    if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device_)))
-        device_ = nullptr;
-}
-
-cDevice::~cDevice()
-{
-    if (device_)
-        device_->Release();
-    if (d3d_)
-        d3d_->Release();
-    if (window_)
-        DestroyWindow(window_);
-}
 
 sRGBA ReadGL(int x, int y)
 {

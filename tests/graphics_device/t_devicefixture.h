@@ -4,34 +4,30 @@
 // convention, for pixel checks of the device state.
 #include <cstdint>
 #include "platform/d3d9/d3d9.h"
+#include "support/t_testdevice.h"
 
 namespace DEVTEST {
 
 const UINT kWidth = 64;
 const UINT kHeight = 48;
 
-HWND MakeWindow(UINT width = kWidth, UINT height = kHeight);
-D3DPRESENT_PARAMETERS WindowedParameters(HWND window, D3DFORMAT depth = D3DFMT_D16);
+inline HWND MakeWindow(UINT width = kWidth, UINT height = kHeight)
+{
+    return TESTSUPPORT::MakeTestWindow(width, height);
+}
+inline D3DPRESENT_PARAMETERS WindowedParameters(HWND window, D3DFORMAT depth = D3DFMT_D16)
+{
+    return TESTSUPPORT::WindowedParameters(window, kWidth, kHeight, depth);
+}
 
 struct sRGBA { uint8_t r, g, b, a; };
 
-class cDevice
+class cDevice : public TESTSUPPORT::cTestDevice
 {
 public:
-    cDevice();
-    ~cDevice();
-    bool ok() const { return device_ != nullptr; }
-    IDirect3DDevice9* operator->() const { return device_; }
-    IDirect3DDevice9* get() const { return device_; }
-    IDirect3D9* d3d() const { return d3d_; }
-    HWND window() const { return window_; }
-    // Drops the device without releasing (for tests that release it).
-    IDirect3DDevice9* Detach() { IDirect3DDevice9* d = device_; device_ = nullptr; return d; }
-
-private:
-    HWND window_;
-    IDirect3D9* d3d_;
-    IDirect3DDevice9* device_;
+    cDevice() : TESTSUPPORT::cTestDevice(kWidth, kHeight) {}
+    IDirect3DDevice9* operator->() const { return device(); }
+    IDirect3DDevice9* get() const { return device(); }
 };
 
 // Pixel of the bound framebuffer in GL coordinates (row 0 at the bottom of
