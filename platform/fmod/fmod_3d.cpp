@@ -7,7 +7,6 @@ namespace FMODLAYER {
 
 namespace {
 
-sVec3 Sub(const sVec3& a, const sVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float Dot(const sVec3& a, const sVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 sVec3 Cross(const sVec3& a, const sVec3& b)
 {
@@ -25,21 +24,25 @@ sGainPan Compute3D(const sListener& listener, const sVec3& source,
                    float mindistance, float maxdistance, float rolloff)
 {
     sGainPan out{1.0f, 0.0f};
-    const sVec3 d = Sub(source, listener.position);
-    const float distance = std::sqrt(Dot(d, d));
+    // In double: the square of a far but finite distance (beyond about 1e19)
+    // overflows a float, and such a source must still get the level at max.
+    const double dx = double(source.x) - listener.position.x;
+    const double dy = double(source.y) - listener.position.y;
+    const double dz = double(source.z) - listener.position.z;
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (!std::isfinite(distance))
         return out;
 
-    const float held = std::clamp(distance, mindistance, std::max(mindistance, maxdistance));
-    const float denominator = mindistance + rolloff * (held - mindistance);
-    if (denominator > 0.0f)
-        out.gain = std::clamp(mindistance / denominator, 0.0f, 1.0f);
+    const double held = std::clamp(distance, double(mindistance), double(std::max(mindistance, maxdistance)));
+    const double denominator = mindistance + rolloff * (held - mindistance);
+    if (denominator > 0.0)
+        out.gain = float(std::clamp(mindistance / denominator, 0.0, 1.0));
 
     // A source on the listener has no direction: keep it centred.
     const sVec3 right = Cross(listener.up, listener.forward);
-    const float rightlength = std::sqrt(Dot(right, right));
-    if (distance > 1e-6f && rightlength > 1e-12f)
-        out.pan = std::clamp(Dot(d, right) / (distance * rightlength), -1.0f, 1.0f);
+    const double rightlength = std::sqrt(double(Dot(right, right)));
+    if (distance > 1e-6 && rightlength > 1e-12)
+        out.pan = float(std::clamp((dx * right.x + dy * right.y + dz * right.z) / (distance * rightlength), -1.0, 1.0));
     return out;
 }
 

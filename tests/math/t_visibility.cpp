@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Shared/math/m_visibility.h"
+#include "t_helpers.h"
 
 using MATH::cMatrix;
 using MATH::cVector2;
@@ -62,6 +63,33 @@ TEST_F(CameraFrustum, PlanesOfViewTimesProjection)
     MATH::FrustumPlanesFromMatrix(view * projection, planes);
     EXPECT_EQ(MATH::SphereInFrustum(cVector3(0, 0, 200), 0.1f, planes), MATH::SPHERE_INSIDE);
     EXPECT_EQ(MATH::SphereInFrustum(cVector3(0, 0, 90), 0.1f, planes), MATH::SPHERE_OUTSIDE);
+}
+
+// Each plane value is the clip-space distance it stands for (x + w >= 0 on
+// the left, w - x, w - y, w + y, z >= 0 at the near plane with Direct3D
+// depth, w - z at the far), for a turned and moved camera, computed here by
+// a plain row-vector product.
+TEST_F(CameraFrustum, PlanesAreTheClipSpaceInequalities)
+{
+    cMatrix turn, view;
+    turn.SetRotationY(0.7f);
+    view.SetRotationX(-0.4f);
+    view = turn * view;
+    view.SetTranslation(cVector3(15, -4, 20));
+    const cMatrix vp = view * projection;
+    MATH::FrustumPlanesFromMatrix(vp, planes);
+    const cVector3 points[] = {{0, 0, 0}, {3, -2, 40}, {-25, 10, 5}, {100, 200, -300}, {-7, 0.5f, 1e4f}};
+    for (const cVector3& p : points)
+    {
+        const double in[4] = {p.x, p.y, p.z, 1};
+        double c[4];
+        MATHTEST::Transform4(vp, in, c);
+        const double expect[MATH::FRUSTUM_PLANES] = {c[3] + c[0], c[3] - c[0], c[3] - c[1],
+                                                     c[3] + c[1], c[2], c[3] - c[2]};
+        for (int i = 0; i < MATH::FRUSTUM_PLANES; ++i)
+            EXPECT_NEAR(Side(planes[i], p), expect[i], 1e-3 * (1 + std::fabs(expect[i])))
+                << "plane " << i << " point " << p.x << ", " << p.y << ", " << p.z;
+    }
 }
 
 TEST(Visibility, SphereAgainstPlanes)

@@ -44,6 +44,8 @@ TEST(SoundPosition, GainFollowsInverseDistanceAndHoldsPastMax)
         {1000, 30, 90, 1, 1.0f / 3},     // past max: no further fall-off
         {60, 30, 90, 2, 1.0f / 3},       // rolloff doubles the fall-off
         {60, 30, 90, 0, 1.0f},           // rolloff 0: no fall-off
+        {1e20f, 30, 90, 1, 1.0f / 3},    // its square overflows a float: still the level at max
+        {3e38f, 1, 1e9f, 1, 1e-9f},
     };
     for (const auto& c : cases) {
         const FMODLAYER::sGainPan gp = FMODLAYER::Compute3D(listener, {0, 0, c.distance}, c.min, c.max, c.rolloff);
@@ -62,6 +64,7 @@ TEST(SoundPosition, PanFollowsTheListenersFrame)
         {&ahead, {-10, 0, 0}, -1.0f},
         {&ahead, {0, 10, 0}, 0.0f},
         {&ahead, {0, 0, 0}, 0.0f},        // on the listener: centred
+        {&ahead, {-1e25f, 0, 1e25f}, -0.7071068f},
         {&turned, {5, 0, -10}, 1.0f},     // -z is on the right when facing +x
         {&turned, {5, 0, 10}, -1.0f},
     };

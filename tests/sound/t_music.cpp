@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include "Client/sound/s_music.h"
 #include "platform/fmod/fmod.h"
 #include "platform/fmod/fmod_layer.h"
@@ -40,6 +41,8 @@ TEST_F(Music, RecognisesTheMusicExtensions)
     struct { const char* name; bool music; } cases[] = {
         {"a.mp3", true}, {"A.MP3", true}, {"song.Mid", true}, {"x.midi", true}, {"y.sgt", true},
         {"z.xm", true}, {"w.aiff", true}, {"many.dots.ogg", true},
+        {"b.mp2", true}, {"c.wav", true}, {"d.mod", true}, {"e.s3m", true}, {"f.IT", true}, {"g.rmi", true},
+        {"h.aif", false}, {"i.flac", false}, {"j.mpeg", false}, {"k.ogg.txt", false}, {"l.", false},
         {".x.mp3", false}, {".mp3", false}, {"noext", false}, {"a.mp", false}, {"a.mp3x", false},
         {"a.txt", false}, {"", false},
     };
@@ -63,6 +66,33 @@ TEST_F(Music, WalkFindsMusicInNestedFoldersWithoutFollowingLinks)
     const std::vector<std::string> expected = {
         "data\\music\\sub\\b.OGG", "data\\music\\sub\\deeper\\c.mod", "data\\music\\top.wav"};
     EXPECT_EQ(Sorted(music.Files()), expected);
+}
+
+// Files come in the order the file system lists them, and a folder's files
+// are taken where the folder is met (depth first), before the entries that
+// follow it.
+TEST_F(Music, WalkKeepsTheFileSystemOrderDepthFirst)
+{
+    for (const char* name : {"a.mp3", "m.mp3", "z.mp3", "one/b.mp3", "one/y.mp3", "one/two/c.mp3", "one/two/x.mp3",
+                             "three/d.mp3"})
+        WriteText(std::string("data/music/") + name, "x");
+
+    std::vector<std::string> expected;
+    std::function<void(const std::filesystem::path&, const std::string&)> walk =
+        [&](const std::filesystem::path& folder, const std::string& prefix) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_directory())
+                    walk(entry.path(), prefix + name + "\\");
+                else
+                    expected.push_back(prefix + name);
+            }
+        };
+    walk("data/music", "data\\music\\");
+    ASSERT_EQ(expected.size(), 8u);
+
+    SOUND::cMusic music;
+    EXPECT_EQ(music.Files(), expected);
 }
 
 TEST_F(Music, DeepTreeIsCutOff)

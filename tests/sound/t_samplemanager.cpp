@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Client/sound/s_samplemanager.h"
 #include "platform/fmod/fmod.h"
+#include "platform/fmod/fmod_layer.h"
 #include "sound_fixture.h"
 
 using namespace SOUNDTEST;
@@ -48,6 +49,24 @@ TEST_F(SampleManager, MissingFileIsTriedAgainOnEveryRequest)
     EXPECT_EQ(samples.GetSample("data\\sound\\late.wav"), nullptr);
     WriteTone("data/sound/late.wav", 0.05);
     EXPECT_NE(samples.GetSample("data\\sound\\late.wav"), nullptr);
+}
+
+// The cache owns its samples: they are freed with it (FMOD closes after the
+// cache at shut-down), also while a channel still plays one.
+TEST_F(SampleManager, DestructionFreesEverySample)
+{
+    WriteTone("data/sound/a.wav", 0.05);
+    WriteTone("data/sound/b.wav", 0.05);
+    {
+        SOUND::cSampleManager samples;
+        ASSERT_NE(samples.GetSample("data\\sound\\a.wav"), nullptr);
+        FSOUND_SAMPLE* b = samples.GetSample("data\\sound\\b.wav");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(samples.GetSample("data\\sound\\missing.wav"), nullptr);
+        EXPECT_GT(FSOUND_PlaySoundEx(FSOUND_FREE, b, nullptr, FALSE), 0);
+        EXPECT_EQ(FMODLAYER::State().samples.size(), 2u);
+    }
+    EXPECT_TRUE(FMODLAYER::State().samples.empty());
 }
 
 TEST_F(SampleManager, GeneratedWeaponSamplesLoad)
