@@ -26,9 +26,10 @@ public:
 
     // True and *value set only for an integer entry.
     bool GetInt(const char* name, int* value) const;
-    // True for a string entry, and also for an integer or float entry read
-    // from a file, which answers with its text as written there: a user name
-    // "007" in settings.cfg looks like a number but must come back as "007".
+    // True for a string entry, and also for an integer or float entry, which
+    // answers with its text as the file has it (read from it, or as Save will
+    // write it): a user name "007" in settings.cfg looks like a number but
+    // must come back as "007".
     // The pointer stays valid until the table changes: adding any entry may
     // move the others. Keep the std::string form unless the text is used at
     // once.
