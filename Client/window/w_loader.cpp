@@ -432,7 +432,9 @@ int cLoader::Dispatch(int event, Fl_Window* window)
     // lists (where it opens the list) and in the config editor (a new line).
     // FLTK would otherwise use it in an unedited input to move the focus on.
     // Tab leaves the config editor for the Connect button instead of
-    // typing a tab character, as it leaves every other page.
+    // typing a tab character, as it leaves every other page. Tab on the row
+    // of tabs enters the page shown (FLTK would skip the page and go on to
+    // the buttons).
     cLoader* self = s_running;
     if (!self || event != FL_KEYBOARD || Fl::grab() || window != self->frame_)
         return Fl::handle_(event, window);
@@ -445,6 +447,13 @@ int cLoader::Dispatch(int event, Fl_Window* window)
         }
     } else if (key == FL_Tab && focus == self->config_ && !Fl::event_state(FL_SHIFT)) {
         Fl::focus(self->connect_);
+        self->frame_->redraw();
+        return 1;
+    } else if (key == FL_Tab && focus == self->tabs_ && !Fl::event_state(FL_SHIFT) &&
+               self->currenttab_ >= cLoaderSettings::TAB_CONNECT &&
+               self->currenttab_ <= cLoaderSettings::TAB_CONFIG) {
+        Fl_Widget* const into[] = {self->address_, self->connect_, self->adapters_, self->config_};
+        into[self->currenttab_]->take_focus();
         self->frame_->redraw();
         return 1;
     }

@@ -87,7 +87,9 @@ grep -q connected server.log && fail "connected from the Video tab: $(cat server
 kill -0 "$client" 2>/dev/null || fail "Escape in the open list closed the launcher"
 xdotool mousemove --window "$launcher" 345 20 click 1
 sleep 0.3
-xdotool mousemove --window "$launcher" 450 90 click 1
+# From the row of tabs Tab enters the page: address, then port, then user
+# name.
+xdotool key Tab Tab Tab
 sleep 0.2
 
 # The user name field has the focus; replace its text, then Tab to the
