@@ -34,11 +34,12 @@ void cQuaternion::Normalize()
 
 cQuaternion& cQuaternion::operator*=(const cQuaternion& q)
 {
-    const cQuaternion a(*this);
-    w = a.w * q.w - a.x * q.x - a.y * q.y - a.z * q.z;
-    x = a.w * q.x + a.x * q.w + a.y * q.z - a.z * q.y;
-    y = a.w * q.y + a.y * q.w + a.z * q.x - a.x * q.z;
-    z = a.w * q.z + a.z * q.w + a.x * q.y - a.y * q.x;
+    // Both operands copied: q may be this quaternion itself (q *= q).
+    const cQuaternion a(*this), b(q);
+    w = a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z;
+    x = a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y;
+    y = a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z;
+    z = a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x;
     Normalize();
     return *this;
 }

@@ -101,6 +101,14 @@ TEST(Quaternion, ProductMatchesMatrixComposition)
             ExpectNear(mab, mb * ma);
         }
 
+    // In place with itself: turning by q twice.
+    for (const MATHTEST::Q& a : kOrientations)
+    {
+        cQuaternion q = ToFloat(a);
+        q *= q;
+        MATHTEST::ExpectSameRotation(q, MATHTEST::Mul(a, a));
+    }
+
     cQuaternion unnormalised(0, 0, 0, 3);
     unnormalised *= cQuaternion(2, 0, 0, 0);
     EXPECT_NEAR(unnormalised.z, 1.0f, 1e-6) << "the product is renormalised";
