@@ -25,7 +25,13 @@ public:
     cVector3 operator*(const float& f) const { return cVector3(x * f, y * f, z * f); }
     // Returns a copy, not a reference: scaling the result again leaves this
     // vector alone. Callers rely on that.
-    cVector3 operator*=(const float& f) { x *= f; y *= f; z *= f; return *this; }
+    // f is read once: it may be one of this vector's own components.
+    cVector3 operator*=(const float& f)
+    {
+        const float k = f;
+        x *= k; y *= k; z *= k;
+        return *this;
+    }
     // A true divide per component, not a multiply by 1/f (which rounds
     // differently).
     cVector3 operator/(const float& f) const { return cVector3(x / f, y / f, z / f); }

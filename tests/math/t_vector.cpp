@@ -28,6 +28,11 @@ TEST(Vector3, ScalarTimesEqualsReturnsACopy)
     twice.m[0] = twice.m[5] = twice.m[10] = 2.0f;
     (v *= twice) *= twice;
     ExpectNear(v, cVector3(8, 16, 24), 0.0f);
+
+    // Scaled by one of its own components: every component by the old value.
+    cVector3 w(2, 3, 4);
+    w *= w.x;
+    ExpectNear(w, cVector3(4, 6, 8), 0.0f);
 }
 
 TEST(Vector3, ClampTakesMaxFirst)
