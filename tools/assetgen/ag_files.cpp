@@ -18,8 +18,10 @@ bool WriteAsset(const std::string& runfolder, const std::string& relative,
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();   // the last buffered bytes can fail too (a full disk)
         if (!out) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", temporary.string().c_str());
+            std::filesystem::remove(temporary, ec);
             return false;
         }
     }
