@@ -30,9 +30,17 @@ int AttribLocation(const D3DVERTEXELEMENT9& e)
 
 const int kAttribCount = 6;
 
-// GL vertex count of a primitive count; 0 for types we do not draw.
+// The MaxPrimitiveCount our caps report. Larger counts are refused as
+// Direct3D refuses them; they would also wrap the vertex count below into a
+// small, wrong draw.
+const UINT kMaxPrimitives = 0xFFFFF;
+
+// GL vertex count of a primitive count; 0 for types we do not draw and for
+// counts beyond kMaxPrimitives.
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives, GLenum& mode)
 {
+    if (primitives > kMaxPrimitives)
+        return 0;
     switch (type) {
     case D3DPT_POINTLIST: mode = GL_POINTS; return primitives;
     case D3DPT_LINELIST: mode = GL_LINES; return primitives * 2;

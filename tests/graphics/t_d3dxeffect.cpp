@@ -212,6 +212,12 @@ TEST_F(EffectLayer, ColourQuadLandsWhereClipSpaceSaysWithStreamOffset)
     fx_->BeginPass(0);
     EXPECT_EQ(d_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 3), D3DERR_INVALIDCALL);
     EXPECT_EQ(d_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0), D3D_OK);
+    // Counts whose vertex count would wrap to a small number (3 x 0x55555556
+    // is 2 modulo 2^32, 0xFFFFFFFF + 2 is 1) are refused, not drawn short.
+    d_->SetStreamSource(0, b, 0, sizeof(sColorVertex));
+    EXPECT_EQ(d_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0x55555556u), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 0xFFFFFFFFu), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 4), D3D_OK);
     fx_->EndPass();
     fx_->End();
 }
