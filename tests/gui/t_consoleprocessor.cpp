@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Client/network/n_consoleprocessor.h"
+#include "Client/processing/p_dockingstate.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_processor.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
+#include "Client/userinterface/Gauges/ug_console.h"
+#include "Shared/network/n_packet.h"
+
+using NETWORK::cConsoleProcessor;
+
+namespace {
+
+std::vector<std::string> Lines(const USERINTERFACE::GAUGES::cConsole& console)
+{
+    std::vector<std::string> lines;
+    for (const auto& item : console.Items())
+        lines.push_back(item.text);
+    return lines;
+}
+
+struct ProcessorFixture : ::testing::Test
+{
+    ProcessorFixture()
+    {
+        std::remove(kLogName);
+        PROCESSING::g_resource = &resource;
+        resource.log_.reset(new PROCESSING::cLog(kLogName));
+        resource.processor_.reset(new PROCESSING::cProcessor());
+        resource.console_.reset(new USERINTERFACE::GAUGES::cConsole());
+    }
+    ~ProcessorFixture() override
+    {
+        delete resource.state_;
+        resource.state_ = nullptr;
+        PROCESSING::g_resource = nullptr;
+    }
+
+    // A received packet given as its bytes (type first), positioned after
+    // the type byte as the parser hands it on.
+    void Receive(const std::vector<BYTE>& bytes)
+    {
+        NETWORK::cPacket packet;
+        ASSERT_TRUE(packet.Fill(bytes.data(), DWORD(bytes.size())));
+        packet.ReadByte();
+        processor.Process(1, nullptr, &packet);
+    }
+    static std::vector<BYTE> Packet(BYTE sub, const std::string& text, bool terminated = true)
+    {
+        std::vector<BYTE> bytes{1, sub};
+        for (char c : text)
+            bytes.push_back(BYTE(c));
+        if (terminated)
+            bytes.push_back(0);
+        return bytes;
+    }
+    std::string Log()
+    {
+        resource.log_.reset();
+        std::ifstream in(kLogName);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    static constexpr const char* kLogName = "t_consoleprocessor.log";
+    PROCESSING::cResource resource;
+    cConsoleProcessor processor;
+};
+
+} // namespace
+
+TEST_F(ProcessorFixture, LinesAndTheGatherCommand)
+{
+    struct Row { const char* what; int state; std::vector<BYTE> packet; std::vector<std::string> added; } rows[] = {
+        {"a text line", 0, Packet(0, "Welcome"), {"Welcome"}},
+        {"an unterminated last string is read to its end", 0, Packet(0, "cut", false), {"cut"}},
+        {"an empty line", 0, Packet(0, ""), {""}},
+        {"gather before any state", 0, Packet(1, "#gather"), {}},
+        {"gather in space", 1, Packet(1, "#gather"), {"You have hit a wormhole"}},
+        {"gather, other case", 1, Packet(1, "#Gather"), {}},
+        {"gather with more behind it", 1, Packet(1, "#gather "), {}},
+        {"another command", 1, Packet(1, "#quit"), {}},
+        {"gather while docked", 2, Packet(1, "#gather"), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        delete resource.state_;
+        resource.state_ = nullptr;
+        if (row.state == 1)
+            resource.state_ = new PROCESSING::cSpaceState();
+        else if (row.state == 2)
+            resource.state_ = new PROCESSING::cDockingState();
+        resource.console_.reset(new USERINTERFACE::GAUGES::cConsole());
+        Receive(row.packet);
+        EXPECT_EQ(Lines(*resource.console_), row.added);
+    }
+    EXPECT_EQ(Log().find("dropped"), std::string::npos);
+}
+
+// Cut or unknown packets add nothing and leave one line in the log each.
+TEST_F(ProcessorFixture, MalformedPacketsAreLoggedAndDropped)
+{
+    struct Row { std::vector<BYTE> packet; const char* logged; } rows[] = {
+        {{1}, "no sub-type"},
+        {{1, 0}, "text missing"},
+        {{1, 1}, "text missing"},
+        {{1, 7, 'x', 0}, "unknown sub-type 7"},
+    };
+    for (const Row& row : rows)
+        Receive(row.packet);
+    EXPECT_TRUE(resource.console_->Items().empty());
+    const std::string log = Log();
+    for (const Row& row : rows)
+        EXPECT_NE(log.find(std::string("Console packet dropped: ") + row.logged), std::string::npos) << row.logged;
+}
+
+TEST_F(ProcessorFixture, WithoutAConsoleNothingHappens)
+{
+    resource.console_.reset();
+    Receive(Packet(0, "lost"));
+    Receive({1});
+    EXPECT_EQ(Log().find("dropped"), std::string::npos);
+}
+
+TEST_F(ProcessorFixture, GatherPointsAreWholeNumbersFromMinus30To29)
+{
+    std::srand(1234);
+    int low = 0, high = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const MATH::cVector3 p = cConsoleProcessor::GatherPoint();
+        for (float v : {p.x, p.y, p.z}) {
+            ASSERT_GE(v, -30.0f);
+            ASSERT_LE(v, 29.0f);
+            ASSERT_EQ(v, std::floor(v));
+            low += v == -30.0f;
+            high += v == 29.0f;
+        }
+    }
+    EXPECT_GT(low, 0);
+    EXPECT_GT(high, 0);
+    // Drawn x, y, z from the run-time generator.
+    std::srand(99);
+    const int x = std::rand() % 60 - 30, y = std::rand() % 60 - 30, z = std::rand() % 60 - 30;
+    std::srand(99);
+    const MATH::cVector3 p = cConsoleProcessor::GatherPoint();
+    EXPECT_EQ(p.x, float(x));
+    EXPECT_EQ(p.y, float(y));
+    EXPECT_EQ(p.z, float(z));
+}
