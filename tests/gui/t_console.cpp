@@ -10,6 +10,7 @@
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_statebase.h"
 #include "Client/userinterface/Gauges/ug_console.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "Shared/network/n_packet.h"
 
 using USERINTERFACE::GAUGES::cConsole;
@@ -285,4 +286,55 @@ TEST_F(ConsoleFixture, InputWindowFollowsTheCursor)
     EXPECT_LT(end, 229u);
     EXPECT_LE(fonts.MeasureText(line.c_str(), end), cConsole::kInputWidth);
     EXPECT_GT(fonts.MeasureText(line.c_str(), end + 1), cConsole::kInputWidth);
+}
+
+// Through the key control: the console binds its keys, captures the
+// keyboard while open and lets go at Enter.
+TEST_F(ConsoleFixture, KeysCaptureAndOneFrameOfText)
+{
+    resource.keycontrol_.reset(new USERINTERFACE::cKeyControl());
+    USERINTERFACE::cKeyControl& keys = *resource.keycontrol_;
+    console.RegisterKeys();
+    for (BYTE key : {41, 74, 28}) {
+        EXPECT_EQ(keys.Binding(key).owner, static_cast<USERINTERFACE::cKeyBindable*>(&console));
+        EXPECT_EQ(keys.Binding(key).action, 0u);
+    }
+    console.OnKey(cConsole::ACTION_TOGGLE, 2);   // a release does nothing
+    EXPECT_FALSE(console.IsOpen());
+    console.OnKey(cConsole::ACTION_TOGGLE, 0);
+    EXPECT_EQ(keys.TextCapture(), static_cast<USERINTERFACE::cKeyboardBindable*>(&console));
+
+    // One frame: "abc", Left pressed and released, Home.
+    auto frame = [&](const char* text, std::vector<std::pair<DWORD, DWORD>> events) {
+        std::snprintf(console.text_, sizeof console.text_, "%s", text);
+        console.eventcount_ = DWORD(events.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            console.events_[i] = DIDEVICEOBJECTDATA{};
+            console.events_[i].dwOfs = events[i].first;
+            console.events_[i].dwData = events[i].second;
+        }
+        console.OnText();
+    };
+    frame("abc", {{30, 0x80}, {48, 0x80}, {46, 0x80}, {cConsole::KEY_LEFT, 0x80}, {cConsole::KEY_LEFT, 0}});
+    EXPECT_EQ(console.InputLine(), ">abc");
+    EXPECT_EQ(console.Cursor(), 3u);
+    EXPECT_EQ(console.Text()->Elements().at(cConsole::kInputElement).text, ">abc");
+    frame("", {});   // a frame without keys changes nothing
+    EXPECT_EQ(console.Cursor(), 3u);
+
+    // Enter twice in one frame, and more typing behind it: one packet, and
+    // nothing after the first Enter is taken.
+    frame("d\n\nxyz", {{cConsole::KEY_HOME, 0x80}});
+    EXPECT_EQ(Sent(), "01 00 61 62 64 63 00");
+    EXPECT_FALSE(console.IsOpen());
+    EXPECT_EQ(keys.TextCapture(), nullptr);
+    EXPECT_EQ(console.InputLine(), ">abdc");
+
+    // A console that goes while capturing leaves no dangling target.
+    {
+        cConsole other;
+        other.OnKey(cConsole::ACTION_TOGGLE, 0);
+        EXPECT_EQ(keys.TextCapture(), static_cast<USERINTERFACE::cKeyboardBindable*>(&other));
+    }
+    EXPECT_EQ(keys.TextCapture(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_statebase.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "Shared/network/n_packet.h"
 
 namespace USERINTERFACE {
@@ -46,13 +47,26 @@ const DWORD cConsole::kKeys[3] = {41, 74, 28};
 
 cConsole::cConsole()
     : input_(1, kPrompt), open_(0), cursor_(1), blink_(0.0f),
-      text_(new GRAPHICS::cTextObject(GRAPHICS::cTextObject::STATIC))
+      textobject_(new GRAPHICS::cTextObject(GRAPHICS::cTextObject::STATIC))
 {
-    text_->SetText(kBarElement, 0.0f, 0.0f, kDepth, "|", 0xFFFFFFFF);
+    textobject_->SetText(kBarElement, 0.0f, 0.0f, kDepth, "|", 0xFFFFFFFF);
 }
+
+namespace {
+
+USERINTERFACE::cKeyControl* KeyControl()
+{
+    return PROCESSING::g_resource ? PROCESSING::g_resource->keycontrol_.get() : nullptr;
+}
+
+} // namespace
 
 cConsole::~cConsole()
 {
+    // The key control must not be left calling a console that is gone.
+    cKeyControl* keys = KeyControl();
+    if (keys && keys->TextCapture() == static_cast<cKeyboardBindable*>(this))
+        keys->ClearTextCapture();
 }
 
 DWORD cConsole::LineColour(float life)
@@ -89,18 +103,18 @@ void cConsole::Rebuild()
     DWORD shown = 0;
     if (!open_) {
         for (const consoleitem& item : items_) {
-            text_->SetText(shown, kLeft, kLineStep * float(shown), kDepth, item.text, LineColour(item.life));
+            textobject_->SetText(shown, kLeft, kLineStep * float(shown), kDepth, item.text, LineColour(item.life));
             ++shown;
         }
     } else {
         const size_t n = std::min<size_t>(kShownLines, history_.size());
         for (size_t i = history_.size() - n; i < history_.size(); ++i) {
-            text_->SetText(shown, kLeft, kLineStep * float(shown), kDepth, history_[i], 0xFFFFFFFF);
+            textobject_->SetText(shown, kLeft, kLineStep * float(shown), kDepth, history_[i], 0xFFFFFFFF);
             ++shown;
         }
     }
     for (DWORD i = shown; i < kShownLines; ++i)
-        text_->EraseElement(i);
+        textobject_->EraseElement(i);
 }
 
 void cConsole::Update(float dt)
@@ -109,7 +123,7 @@ void cConsole::Update(float dt)
     for (auto it = items_.begin(); it != items_.end();) {
         it->life -= kFadePerSecond * dt;
         if (!open_)
-            text_->SetColor(index, LineColour(it->life));
+            textobject_->SetColor(index, LineColour(it->life));
         if (!(it->life >= kMinLife)) {
             it = items_.erase(it);
             Rebuild();
@@ -139,15 +153,39 @@ bool cConsole::OnKey(DWORD action, DWORD state)
 void cConsole::SetOpen(bool open)
 {
     open_ = open ? 1 : 0;
-    if (open) {
-        input_.assign(1, kPrompt);
-        cursor_ = 1;
-        ShowInput();
+    cKeyControl* keys = KeyControl();
+    if (!open) {
+        if (keys)
+            keys->ClearTextCapture();
+        return;
     }
+    if (keys)
+        keys->SetTextCapture(this);
+    input_.assign(1, kPrompt);
+    cursor_ = 1;
+    ShowInput();
 }
 
 void cConsole::RegisterKeys()
 {
+    cKeyControl* keys = KeyControl();
+    if (!keys)
+        return;
+    for (DWORD key : kKeys)
+        keys->Bind(sKeyBinding(this, key, ACTION_TOGGLE));
+}
+
+void cConsole::OnText()
+{
+    const char* typed = cKeyboardBindable::text_;
+    for (DWORD i = 0; i < kMaxEvents && typed[i]; ++i)
+        if (!Type(typed[i]))
+            return;
+    const DWORD count = eventcount_ < kMaxEvents ? eventcount_ : kMaxEvents;
+    for (DWORD i = 0; i < count; ++i)
+        if (events_[i].dwData & 0x80)
+            CursorKey(events_[i].dwOfs);
+    ShowInput();
 }
 
 bool cConsole::Type(char c)
@@ -210,7 +248,7 @@ void cConsole::CursorKey(DWORD key)
 
 void cConsole::ShowInput()
 {
-    text_->SetText(kInputElement, kLeft, kInputY, kDepth, input_, 0xFFFFFFFF);
+    textobject_->SetText(kInputElement, kLeft, kInputY, kDepth, input_, 0xFFFFFFFF);
 }
 
 // The line stays in the input buffer until the console is opened again.
@@ -303,12 +341,12 @@ void cConsole::InputWindow(const GRAPHICS::cFontManager& fonts, const std::strin
 void cConsole::Render()
 {
     if (!open_) {
-        text_->RenderElements(0, DWORD(items_.size()), MATH::cVector3(0.0f, 0.0f, 0.0f));
+        textobject_->RenderElements(0, DWORD(items_.size()), MATH::cVector3(0.0f, 0.0f, 0.0f));
         return;
     }
     const DWORD shown = DWORD(std::min<size_t>(kShownLines, history_.size()));
     if (shown)
-        text_->RenderElements(0, shown, MATH::cVector3(0.0f, 0.0f, 0.0f));
+        textobject_->RenderElements(0, shown, MATH::cVector3(0.0f, 0.0f, 0.0f));
 
     const GRAPHICS::cFontManager* fonts =
         PROCESSING::g_resource ? PROCESSING::g_resource->fonts_.get() : nullptr;
@@ -317,10 +355,10 @@ void cConsole::Render()
     DWORD start = 0, end = 0;
     InputWindow(*fonts, input_, cursor_, &start, &end);
     const char* line = input_.c_str();
-    text_->RenderCharRange(kInputElement, start, end, MATH::cVector3(-fonts->MeasureText(line, start), 0.0f, 0.0f));
+    textobject_->RenderCharRange(kInputElement, start, end, MATH::cVector3(-fonts->MeasureText(line, start), 0.0f, 0.0f));
     if (blink_ <= 0.5f) {
         const float x = kBarOffset + fonts->MeasureText(line + start, cursor_ - start);
-        text_->RenderElement(kBarElement, MATH::cVector3(x, kInputY, 0.0f));
+        textobject_->RenderElement(kBarElement, MATH::cVector3(x, kInputY, 0.0f));
     }
 }
 

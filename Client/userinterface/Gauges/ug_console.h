@@ -13,6 +13,7 @@
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Client/userinterface/u_keybindable.h"
+#include "Client/userinterface/u_keyboardbindable.h"
 #include "Shared/math/m_vector3.h"
 #include "platform/win32/w32_types.h"
 
@@ -24,7 +25,10 @@ class cFontManager;
 namespace USERINTERFACE {
 namespace GAUGES {
 
-class cConsole : public PROCESSING::cRenderProcess, public PROCESSING::cMathProcess, public cKeyBindable
+class cConsole : public PROCESSING::cRenderProcess,
+                 public PROCESSING::cMathProcess,
+                 public cKeyboardBindable,
+                 public cKeyBindable
 {
 public:
     struct consoleitem
@@ -73,13 +77,16 @@ public:
     void Render() override;
     void Update(float dt) override;
     bool OnKey(DWORD action, DWORD state) override;
+    // The captured frame: its characters, then its cursor-key presses.
+    void OnText() override;
     void RegisterKeys();
 
     void AddLine(const std::string& text);
 
     // The parts of a captured frame: each typed character in order, then
     // each key press (for the cursor keys). Type answers false once the
-    // rest of the frame is not to be handled (the line was entered).
+    // rest of the frame is not to be handled (the line was entered and the
+    // console closed).
     bool Type(char c);
     void CursorKey(DWORD key);
     // Element 255 follows the input line.
@@ -100,7 +107,7 @@ public:
     float Blink() const { return blink_; }
     const std::vector<std::string>& History() const { return history_; }
     const std::list<consoleitem>& Items() const { return items_; }
-    const GRAPHICS::cTextObject* Text() const { return text_.get(); }
+    const GRAPHICS::cTextObject* Text() const { return textobject_.get(); }
 
 private:
     void AddOneLine(const std::string& text);
@@ -119,7 +126,7 @@ private:
     BYTE open_;
     DWORD cursor_;
     float blink_;
-    boost::scoped_ptr<GRAPHICS::cTextObject> text_;
+    boost::scoped_ptr<GRAPHICS::cTextObject> textobject_;
 };
 
 } // namespace GAUGES
