@@ -7,7 +7,10 @@
 #include "Client/fileio/f_config.h"
 #include "Client/graphics/g_enumeration.h"
 #include "Client/graphics/g_fontmanager.h"
+#include "Client/graphics/g_gpuperlin.h"
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_ortho.h"
+#include "Client/graphics/g_particlemanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
@@ -21,6 +24,8 @@
 #include "Client/processing/p_timer.h"
 #include "Client/sound/s_music.h"
 #include "Client/sound/s_samplemanager.h"
+#include "Client/userinterface/u_directinput.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "Client/window/w_loader.h"
 #include "Client/window/w_window.h"
 #include "Shared/network/n_packetparser.h"
@@ -133,7 +138,9 @@ bool cResource::Init(HINSTANCE instance)
     // 16. Release the enumeration.
     enumeration_.reset();
 
-    // 17. Input.
+    // 17. Input; no click made before the game counts.
+    directinput_.reset(new USERINTERFACE::cDirectInput(instance, window_ ? window_->GetHandle() : nullptr));
+    directinput_->FlushMouse(0);
 
     // 18. Sound. Results are not tested: without a device the sound layer
     //     runs silent and everything else goes on.
@@ -149,9 +156,12 @@ bool cResource::Init(HINSTANCE instance)
     //     GUI manager, Perlin noise, catalogue, key control, loading screen.
     samples_.reset(new SOUND::cSampleManager());
     music_.reset(new SOUND::cMusic());
+    models_.reset(new GRAPHICS::cModelManager());
     vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
     fonts_.reset(new GRAPHICS::cFontManager());
     shaders_.reset(new GRAPHICS::cShaderManager());
+    perlin_.reset(new GRAPHICS::cGpuPerlin());
+    keycontrol_.reset(new USERINTERFACE::cKeyControl());
     loadinit_.reset(new cLoadInit());
 
     return true;
@@ -172,6 +182,7 @@ bool cResource::InitGame()
         parser_->AddParselet(new NETWORK::cStateChangeProcessor(), 4);
 
     // 4. Particles, console, pointer, overlay.
+    particles_.reset(new GRAPHICS::cParticleManager());
     ortho_.reset(new GRAPHICS::cOrtho());
 
     // 5. First loading packet.

@@ -190,6 +190,14 @@ TEST(ShippedEffects, EveryFileCompilesAndDeclaresWhatTheGameSets)
                               (mask & 4 ? "Alpha" : "") + (mask & 8 ? "NoDepth" : ""));
     gui.techniques.insert("Text");
     gui.names = {"Proj", "Diffuse", "Color"};
+    expected[3] = {{"SkyboxShader"}, {"ModelViewProj", "Diffuse"}};
+    expected[5] = {{"Partical"}, {"Proj", "Diffuse"}};
+    expected[6] = {{"Noise3d"}, {"ModelPosition", "Proj", "permTexture2d", "permGradTexture", "freqency", "amplitude"}};
+    sExpect& models = expected[1];
+    models.techniques = {"ModelShader", "SunShader"};
+    models.names = {"ModelViewProj", "ModelViewIT", "LightVec", "EyeVec", "Diffuse", "Specular_Power",
+                    "Diffuse_Material", "Specular_Material", "Tex0Transform", "Tex1Transform", "Tex2Transform",
+                    "Layer0", "Layer1", "Layer2"};
 
     cGfxApp app;
     ASSERT_TRUE(app.ok());
