@@ -9,6 +9,9 @@
 #include "Client/fileio/f_modelloader.h"
 #include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_vertexformats.h"
+#include "Client/processing/p_outofvideoramexception.h"
+#include "Client/processing/p_renderexception.h"
+#include "platform/d3d9/d3d9_fault.h"
 #include "t_modelapp.h"
 
 using namespace MODELTEST;
@@ -283,4 +286,18 @@ TEST(ModelLoader, NameIsTheTextBeforeTheFirstZero)
     std::unique_ptr<cBasicModel> m = LoadBytes(app, bytes);
     ASSERT_TRUE(m) << app.Log();
     EXPECT_EQ(m->materials_[0].descs_[0].technique_, "Model");
+}
+
+TEST(ModelLoader, BufferFailuresThrowAndReturnNoModel)
+{
+    cModelApp app;
+    ASSERT_TRUE(app.ok());
+    app.WriteModel("test.kmf", TwoQuads().Bytes());
+    D3D9::FAULT::FailNext("CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_THROW(cModelLoader().LoadFile("data\\model\\test.kmf"), cOutOfVideoRamException);
+    D3D9::FAULT::FailNext("Lock", E_FAIL);
+    EXPECT_THROW(cModelLoader().LoadFile("data\\model\\test.kmf"), cRenderException);
+    D3D9::FAULT::Clear();
+    std::unique_ptr<cBasicModel> m(cModelLoader().LoadFile("data\\model\\test.kmf"));
+    EXPECT_TRUE(m && m->indexbuffer_ && m->vertexbuffer_);
 }
