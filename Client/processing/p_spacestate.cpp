@@ -1,5 +1,7 @@
 #include "Client/processing/p_spacestate.h"
 
+#include "Client/graphics/g_particlemanager.h"
+#include "Client/graphics/g_skybox.h"
 #include "Client/objects/o_usership.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
@@ -16,10 +18,22 @@ cSpaceState::cSpaceState()
 {
     cProcessor* processor = g_resource ? g_resource->processor_.get() : nullptr;
 
+    // The scheduler alone keeps the skybox: it goes with the state.
+    if (processor) {
+        boost::shared_ptr<GRAPHICS::cSkybox> skybox(new GRAPHICS::cSkybox());
+        processor->renderlist_.Add(skybox, cProcessor::PRIORITY_SKYBOX);
+        processor->mathlist_.Add(skybox, cProcessor::PRIORITY_SKYBOX);
+    }
+
     universe_.reset(new cUniverse());
     if (processor) {
         processor->renderlist_.Add(universe_, cProcessor::PRIORITY_UNIVERSE);
         processor->mathlist_.Add(universe_, cProcessor::PRIORITY_UNIVERSE);
+    }
+
+    if (processor && g_resource->particles_) {
+        processor->renderlist_.Add(g_resource->particles_, cProcessor::PRIORITY_PARTICLES);
+        processor->mathlist_.Add(g_resource->particles_, cProcessor::PRIORITY_PARTICLES);
     }
 }
 

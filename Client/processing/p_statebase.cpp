@@ -2,6 +2,7 @@
 
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_ortho.h"
+#include "Client/graphics/g_particlemanager.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/sound/s_music.h"
@@ -43,13 +44,16 @@ cStateBase::cStateBase(DWORD kind)
 
 // Members of the derived state are gone by now. Then: the GUI manager's
 // elements (gauges, menus), the scheduler, every particle system, every key
-// binding. Only the scheduler exists so far.
+// binding. The scheduler goes before the particle systems: the world
+// objects it takes down end their emitters on the way.
 cStateBase::~cStateBase()
 {
     if (!g_resource)
         return;
     if (g_resource->processor_)
         g_resource->processor_->Clear();
+    if (g_resource->particles_)
+        g_resource->particles_->Clear();
 }
 
 } // namespace PROCESSING

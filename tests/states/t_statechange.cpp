@@ -146,9 +146,10 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     boost::weak_ptr<cUniverse> first = SpaceState()->universe_;
     Server("06 04 00 00 00 00 00");   // the same kind again: a fresh state
     EXPECT_TRUE(first.expired());
-    // The universe and the state's own frame-rate display, each filed once.
-    EXPECT_EQ(resource.processor_->mathlist_.Count(), 2u);
-    EXPECT_EQ(resource.processor_->renderlist_.Count(), 2u);
+    // The universe, the skybox and the state's own frame-rate display, each
+    // filed once (this fixture makes no particle manager).
+    EXPECT_EQ(resource.processor_->mathlist_.Count(), 3u);
+    EXPECT_EQ(resource.processor_->renderlist_.Count(), 3u);
     Server("06 04 00 01 00 00 00");
     // Docked: a new frame-rate display, and the menu background (drawn only).
     EXPECT_EQ(resource.processor_->mathlist_.Count(), 1u);

@@ -174,9 +174,10 @@ TEST(FrameLoopStates, LoadsPlaysWithKeepAlivesAndTimesOutWhenTheServerFallsSilen
 
     EXPECT_EQ(g_resource, nullptr);
     ASSERT_GE(g_spaceframe, 0) << "never reached space with loading done";
-    // The universe and the frame-rate display (this start-up makes no font
-    // manager); the other processes come with their classes.
-    EXPECT_EQ(g_filedinspace, 2u);
+    // The universe, the frame-rate display, the skybox and the particle
+    // manager (this start-up makes no font manager); the other processes
+    // come with their classes.
+    EXPECT_EQ(g_filedinspace, 4u);
     ASSERT_GE(g_silentframe, 0) << "ended at frame " << g_frame << " after space at " << g_spaceframe
                                 << ", client sent " << server.Session(0).received_.size();
 

@@ -1,0 +1,36 @@
+#pragma once
+// Owner of the live particle systems of the in-space state: updates them
+// every frame, deletes those that have finished, and draws them. Filed by
+// the in-space state as update and render process of priority 5; cleared
+// when a state ends.
+#include <list>
+#include "Client/processing/p_mathprocess.h"
+#include "Client/processing/p_renderprocess.h"
+
+namespace GRAPHICS {
+
+class cParticleSystem;
+
+class cParticleManager : public PROCESSING::cRenderProcess, public PROCESSING::cMathProcess
+{
+public:
+    cParticleManager();
+    ~cParticleManager() override;
+    cParticleManager(const cParticleManager&) = delete;
+    cParticleManager& operator=(const cParticleManager&) = delete;
+
+    // The manager owns the system from now on. Null and a system already
+    // listed are refused (a second entry would be deleted twice).
+    void Add(cParticleSystem* system);
+    // Updates every unfinished system; deletes the finished ones (those
+    // finished before the update without updating them).
+    void Process(float dt);
+    void Update(float dt) override { Process(dt); }
+    void Render() override;
+    // Deletes every system.
+    void Clear();
+
+    std::list<cParticleSystem*> systems_;
+};
+
+} // namespace GRAPHICS
