@@ -12,6 +12,7 @@
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_timer.h"
 #include "Client/processing/p_userexception.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "platform/fmod/fmod.h"
 #include "platform/win32/w32_keyboard.h"
 #include "platform/win32/w32_message.h"
@@ -91,6 +92,8 @@ int MainLoop()
             g_resource->render_->SetViewMatrix(MATH::cMatrix());
         }
         // 4. Drop the keyboard events buffered so far (key control).
+        if (g_resource->keycontrol_)
+            g_resource->keycontrol_->FlushKeyboard();
 
         double clockFraction = 0.0;
         for (;;) {
@@ -141,6 +144,8 @@ int MainLoop()
             FSOUND_Update();
 
             // 9. Key control: deliver the buffered keyboard events.
+            if (g_resource->keycontrol_)
+                g_resource->keycontrol_->Update();
 
             // 10. Simulation: the scheduler's update processes once loading is
             //     finished (handshake flag 0xFF), else the loading screen and the

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_keycontrol.h"
 
 namespace SOUND {
 
@@ -165,8 +167,11 @@ void cMusic::Scan(const std::string& folder, int depth, std::size_t& budget)
 
 void cMusic::RegisterKeys()
 {
-    // The bindings (kKeyNext -> kActionNext, kKeyPrevious -> kActionPrevious)
-    // go to the key control once it exists in the application object.
+    PROCESSING::cResource* resource = PROCESSING::g_resource;
+    if (!resource || !resource->keycontrol_)
+        return;
+    resource->keycontrol_->Bind(USERINTERFACE::sKeyBinding(this, kKeyNext, kActionNext));
+    resource->keycontrol_->Bind(USERINTERFACE::sKeyBinding(this, kKeyPrevious, kActionPrevious));
 }
 
 bool cMusic::OnKey(DWORD action, DWORD state)

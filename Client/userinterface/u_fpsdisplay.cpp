@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "Client/graphics/g_textobject.h"
+#include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_keycontrol.h"
 
 namespace USERINTERFACE {
 
@@ -13,6 +15,8 @@ cFpsDisplay::cFpsDisplay()
 {
     for (DWORD& slot : ring_)
         slot = 0;
+    if (PROCESSING::g_resource && PROCESSING::g_resource->keycontrol_)
+        PROCESSING::g_resource->keycontrol_->Bind(sKeyBinding(this, kToggleKey, ACTION_TOGGLE));
 }
 
 cFpsDisplay::~cFpsDisplay()
