@@ -199,11 +199,6 @@ bool Parse(cReader& in, GRAPHICS::cBasicModel& m)
     return !in.Failed();
 }
 
-void Check(HRESULT hr)
-{
-    D3DCheck(hr);
-}
-
 } // namespace
 
 cModelLoader::cModelLoader()
@@ -257,7 +252,8 @@ GRAPHICS::cBasicModel* cModelLoader::LoadFile(const char* path)
 
 void cModelLoader::ComputeTangents(GRAPHICS::cModelBase* model)
 {
-    if (!model || model->vertexformat_ != GRAPHICS::VERTEX_NT || !model->vertices_)
+    if (!model || model->vertexformat_ != GRAPHICS::VERTEX_NT || !model->vertices_ ||
+        model->vertexstride_ != GRAPHICS::VertexStride(GRAPHICS::VERTEX_NT))
         return;
     struct sVertexNT { MATH::cVector3 p, n; float u, v; };
     static_assert(sizeof(sVertexNT) == 32, "format 4 stride");
@@ -266,7 +262,8 @@ void cModelLoader::ComputeTangents(GRAPHICS::cModelBase* model)
     std::memcpy(in.data(), model->vertices_.get(), size_t(count) * sizeof(sVertexNT));
     std::vector<MATH::cVector3> sums(count);
 
-    for (DWORD f = 0; f < model->trianglecount_; ++f) {
+    const DWORD triangles = model->indices_ ? model->trianglecount_ : 0;
+    for (DWORD f = 0; f < triangles; ++f) {
         const DWORD i0 = model->Index(3 * f), i1 = model->Index(3 * f + 1), i2 = model->Index(3 * f + 2);
         // The loader has checked every index; a model made in code may not be.
         if (i0 >= count || i1 >= count || i2 >= count)
@@ -315,23 +312,23 @@ void cModelLoader::CreateBuffers(GRAPHICS::cBasicModel* model)
 
     PROCESSING::cResource* r = PROCESSING::g_resource;
     IDirect3DDevice9* device = r && r->render_ ? r->render_->device_ : nullptr;
-    // Without a device the model keeps only its arrays (collision still
-    // works) and draws nothing.
-    if (!device)
+    // Without a device, or without data, the model keeps only its arrays
+    // (collision still works) and draws nothing.
+    if (!device || !model->indices_ || !model->vertices_ || model->trianglecount_ == 0 || model->vertexcount_ == 0)
         return;
     const UINT indexbytes = UINT(model->trianglecount_ * 3 * model->IndexSize());
-    Check(device->CreateIndexBuffer(indexbytes, 0, model->IndexSize() == 4 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
+    D3DCheck(device->CreateIndexBuffer(indexbytes, 0, model->IndexSize() == 4 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
                                     D3DPOOL_MANAGED, &model->indexbuffer_, nullptr));
     void* data = nullptr;
-    Check(model->indexbuffer_->Lock(0, 0, &data, 0));
+    D3DCheck(model->indexbuffer_->Lock(0, 0, &data, 0));
     std::memcpy(data, model->indices_.get(), indexbytes);
-    Check(model->indexbuffer_->Unlock());
+    D3DCheck(model->indexbuffer_->Unlock());
 
     const UINT vertexbytes = UINT(model->vertexcount_ * model->vertexstride_);
-    Check(device->CreateVertexBuffer(vertexbytes, 0, 0, D3DPOOL_MANAGED, &model->vertexbuffer_, nullptr));
-    Check(model->vertexbuffer_->Lock(0, 0, &data, 0));
+    D3DCheck(device->CreateVertexBuffer(vertexbytes, 0, 0, D3DPOOL_MANAGED, &model->vertexbuffer_, nullptr));
+    D3DCheck(model->vertexbuffer_->Lock(0, 0, &data, 0));
     std::memcpy(data, model->vertices_.get(), vertexbytes);
-    Check(model->vertexbuffer_->Unlock());
+    D3DCheck(model->vertexbuffer_->Unlock());
 }
 
 } // namespace FILEIO
