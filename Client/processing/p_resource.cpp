@@ -15,6 +15,7 @@
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/network/n_clientconnection.h"
+#include "Client/network/n_consoleprocessor.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/network/n_statechangeprocessor.h"
 #include "Client/processing/p_loadinit.h"
@@ -24,8 +25,11 @@
 #include "Client/processing/p_timer.h"
 #include "Client/sound/s_music.h"
 #include "Client/sound/s_samplemanager.h"
+#include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_directinput.h"
+#include "Client/userinterface/u_guimanager.h"
 #include "Client/userinterface/u_keycontrol.h"
+#include "Client/userinterface/u_mousejoystickin.h"
 #include "Client/window/w_loader.h"
 #include "Client/window/w_window.h"
 #include "Shared/network/n_packetparser.h"
@@ -160,6 +164,7 @@ bool cResource::Init(HINSTANCE instance)
     vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
     fonts_.reset(new GRAPHICS::cFontManager());
     shaders_.reset(new GRAPHICS::cShaderManager());
+    guimanager_.reset(new USERINTERFACE::cGuiManager());
     perlin_.reset(new GRAPHICS::cGpuPerlin());
     keycontrol_.reset(new USERINTERFACE::cKeyControl());
     loadinit_.reset(new cLoadInit());
@@ -178,11 +183,15 @@ bool cResource::InitGame()
     processor_.reset(new cProcessor());
 
     // 3. Packet processors: 5, 1, 2, 3, 4, 6.
-    if (parser_)
+    if (parser_) {
+        parser_->AddParselet(new NETWORK::cConsoleProcessor(), 1);
         parser_->AddParselet(new NETWORK::cStateChangeProcessor(), 4);
+    }
 
     // 4. Particles, console, pointer, overlay.
     particles_.reset(new GRAPHICS::cParticleManager());
+    console_.reset(new USERINTERFACE::GAUGES::cConsole());
+    pointer_.reset(new USERINTERFACE::cMouseJoystickIn());
     ortho_.reset(new GRAPHICS::cOrtho());
 
     // 5. First loading packet.

@@ -6,16 +6,16 @@
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/sound/s_music.h"
+#include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_fpsdisplay.h"
+#include "Client/userinterface/u_guimanager.h"
+#include "Client/userinterface/u_mousejoystickin.h"
 
 namespace PROCESSING {
 
 // The shared processes belong to the application object and survive every
-// switch; each state files them again. The steps whose manager is not part
-// of the program yet are kept in their place so that order is preserved
-// when they arrive:
-//   pointer SetMode(kind), U1, R15; GUI manager U12/R12; console U13/R13
-//   and its keys; flush mouse 0.
+// switch; each state files them again. Kept in its place for its class:
+//   flush mouse 0.
 cStateBase::cStateBase(DWORD kind)
 {
     if (!g_resource)
@@ -28,10 +28,26 @@ cStateBase::cStateBase(DWORD kind)
     if (g_resource->ortho_)
         processor->renderlist_.Add(g_resource->ortho_, cProcessor::PRIORITY_OVERLAY);
 
+    if (g_resource->pointer_) {
+        g_resource->pointer_->SetMode(kind);
+        processor->mathlist_.Add(g_resource->pointer_, cProcessor::PRIORITY_POINTER_UPDATE);
+        processor->renderlist_.Add(g_resource->pointer_, cProcessor::PRIORITY_POINTER_RENDER);
+    }
+    if (g_resource->guimanager_) {
+        processor->renderlist_.Add(g_resource->guimanager_, cProcessor::PRIORITY_GUI);
+        processor->mathlist_.Add(g_resource->guimanager_, cProcessor::PRIORITY_GUI);
+    }
+
     // The scheduler alone holds the frame-rate display: it goes with the state.
     boost::shared_ptr<USERINTERFACE::cFpsDisplay> fps(new USERINTERFACE::cFpsDisplay());
     processor->renderlist_.Add(fps, cProcessor::PRIORITY_FPS);
     processor->mathlist_.Add(fps, cProcessor::PRIORITY_FPS);
+
+    if (g_resource->console_) {
+        processor->renderlist_.Add(g_resource->console_, cProcessor::PRIORITY_CONSOLE);
+        processor->mathlist_.Add(g_resource->console_, cProcessor::PRIORITY_CONSOLE);
+        g_resource->console_->RegisterKeys();
+    }
 
     if (g_resource->fonts_)
         processor->mathlist_.Add(g_resource->fonts_, cProcessor::PRIORITY_FONTS);
@@ -50,6 +66,8 @@ cStateBase::~cStateBase()
 {
     if (!g_resource)
         return;
+    if (g_resource->guimanager_)
+        g_resource->guimanager_->Clear();
     if (g_resource->processor_)
         g_resource->processor_->Clear();
     if (g_resource->particles_)
