@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Client/graphics/g_modelbase.h"
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_standardvbobject.h"
@@ -22,6 +24,9 @@ const float kHalfPi = 1.5707964f;
 // Entry 1 of the universe's position traces is the planet: its direction
 // is where the light comes from.
 const size_t kLightTrace = 1;
+// The light source is effect model 0.
+const WORD kModelGroupEffects = 1;
+const WORD kLightSourceModel = 0;
 
 // Per face and vertex: signs of x, y, z (times the half size) and u, v.
 struct sCorner { signed char x, y, z; unsigned char u, v; };
@@ -68,7 +73,7 @@ sSkyboxVertexs::sSkyboxVertexs(float h)
     }
 }
 
-cSkybox::cSkybox() : time_(0.0f)
+cSkybox::cSkybox() : lightsource_(nullptr), time_(0.0f)
 {
     const sSkyboxVertexs vertexs(kHalfSize);
     PROCESSING::cResource* res = PROCESSING::g_resource;
@@ -76,9 +81,8 @@ cSkybox::cSkybox() : time_(0.0f)
         cube_ = res->vertexbuffers_->AddObject(false, VERTEX_T, sSkyboxVertexs::kVertices);
     if (cube_ && cube_->vertices_.size() == sizeof vertexs)
         std::memcpy(cube_->GetVertexData(), &vertexs, sizeof vertexs);
-    // The light-source model (effect model 0) comes from the model manager,
-    // which does not exist yet: until it does, the light source is placed
-    // and tested but not drawn.
+    if (res && res->models_)
+        lightsource_ = res->models_->GetModel(kModelGroupEffects, kLightSourceModel);
 }
 
 cSkybox::~cSkybox()
@@ -138,9 +142,9 @@ void cSkybox::Draw(const MATH::cMatrix& shipworld, PROCESSING::cUniverse* univer
         light.Normalize();
         render->light_ = light;
         const MATH::cMatrix world = LightSourceWorld(trace);
-        if (LightSourceVisible(world)) {
+        if (lightsource_ && LightSourceVisible(world)) {
             const std::vector<cShaderPramItem> transforms = TextureTransforms(time_);
-            (void)transforms;   // for the light-source model's Render
+            lightsource_->Render(&world, &transforms, nullptr);
         }
     }
 

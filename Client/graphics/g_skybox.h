@@ -18,6 +18,7 @@ namespace PROCESSING { class cUniverse; }
 
 namespace GRAPHICS {
 
+class cModelBase;
 class cStandardVBObject;
 
 // The 36 cube vertices (six faces of two triangles; vertex k of face f is
@@ -68,6 +69,9 @@ public:
     // frustum (its planes at the time of the call).
     static bool LightSourceVisible(const MATH::cMatrix& world);
 
+    // Effect model 0 of the model manager, which owns it; null when it
+    // could not be loaded (the light source is then not drawn).
+    cModelBase* lightsource_;
     boost::shared_ptr<cStandardVBObject> cube_;
     float time_;
 };

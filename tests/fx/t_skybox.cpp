@@ -4,6 +4,7 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include "Client/graphics/g_modelbase.h"
 #include "Client/graphics/g_rendertargettexture.h"
 #include "Client/graphics/g_skybox.h"
 #include "Client/graphics/g_standardvbobject.h"
@@ -34,6 +35,24 @@ public:
     void Draw(const MATH::cMatrix*, float) override { ++draws_; }
     MATH::cMatrix world_;
     int draws_ = 0;
+};
+
+// Records how the light source is drawn.
+class cTestModel : public GRAPHICS::cModelBase
+{
+public:
+    void Render(const MATH::cMatrix* world, const std::vector<cShaderPramItem>* prams,
+                const std::vector<cShaderTextureItem>* textures) override
+    {
+        ++renders_;
+        world_ = *world;
+        prams_ = prams ? prams->size() : 0;
+        textures_ = textures != nullptr;
+    }
+    int renders_ = 0;
+    MATH::cMatrix world_;
+    size_t prams_ = 0;
+    bool textures_ = false;
 };
 
 // Quadrant colours of the 4 x 4 star field written for the pixel tests.
@@ -180,13 +199,16 @@ TEST_F(SkyFixture, NothingWithoutAUserShip)
 }
 
 // The light follows entry 1 of the position traces; without that entry it
-// is left alone (nothing is read past the list). The planets are drawn
-// either way, also when the light source is outside the frustum.
+// is left alone (nothing is read past the list). The light source is drawn
+// far out in that direction when the frustum may hold it; the planets are
+// drawn either way.
 TEST_F(SkyFixture, LightAndPlanets)
 {
     ASSERT_TRUE(app.ok());
     GRAPHICS::cRender& render = app.render();
     render.light_ = MATH::cVector3(0.0f, 1.0f, 0.0f);
+    cTestModel sun;
+    sky->lightsource_ = &sun;
     PROCESSING::cUniverse& universe = *state->universe_;
     universe.traces_.push_back({0, 1, MATH::cVector3(0.0f, 0.0f, 0.0f)});
     Draw(MATH::cMatrix());
@@ -200,7 +222,15 @@ TEST_F(SkyFixture, LightAndPlanets)
     EXPECT_FLOAT_EQ(render.light_.z, -1.0f);
     EXPECT_FLOAT_EQ(render.light_.y, 0.0f);
     EXPECT_EQ(planet->draws_, 2);
-    // Ahead: visible.
-    render.SetViewMatrix(MATH::cMatrix());
-    EXPECT_TRUE(cSkybox::LightSourceVisible(cSkybox::LightSourceWorld(MATH::cVector3(0.0f, 0.0f, 2.0f))));
+    EXPECT_EQ(sun.renders_, 0);
+
+    // Ahead: visible, drawn 500 times farther out with the three transforms.
+    universe.traces_[1].position = MATH::cVector3(0.0f, 0.0f, 2.0f);
+    sky->Update(142.0f);
+    Draw(MATH::cMatrix());
+    EXPECT_EQ(sun.renders_, 1);
+    EXPECT_FLOAT_EQ(sun.world_(3, 2), 1000.0f);
+    EXPECT_EQ(sun.prams_, 3u);
+    EXPECT_FALSE(sun.textures_);
+    EXPECT_EQ(planet->draws_, 3);
 }
