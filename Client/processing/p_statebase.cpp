@@ -6,16 +6,17 @@
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/sound/s_music.h"
+#include "Client/userinterface/u_directinput.h"
 #include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_fpsdisplay.h"
 #include "Client/userinterface/u_guimanager.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "Client/userinterface/u_mousejoystickin.h"
 
 namespace PROCESSING {
 
 // The shared processes belong to the application object and survive every
-// switch; each state files them again. Kept in its place for its class:
-//   flush mouse 0.
+// switch; each state files them again.
 cStateBase::cStateBase(DWORD kind)
 {
     if (!g_resource)
@@ -56,6 +57,10 @@ cStateBase::cStateBase(DWORD kind)
     // back with each state.
     if (g_resource->music_)
         g_resource->music_->RegisterKeys();
+
+    // A new state starts without stale clicks.
+    if (g_resource->directinput_)
+        g_resource->directinput_->FlushMouse(0);
 }
 
 // Members of the derived state are gone by now. Then: the GUI manager's
@@ -72,6 +77,8 @@ cStateBase::~cStateBase()
         g_resource->processor_->Clear();
     if (g_resource->particles_)
         g_resource->particles_->Clear();
+    if (g_resource->keycontrol_)
+        g_resource->keycontrol_->ClearBindings();
 }
 
 } // namespace PROCESSING
