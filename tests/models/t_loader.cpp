@@ -207,6 +207,9 @@ TEST(ModelLoader, FileCutAnywhereIsRefusedWithALogLine)
     ASSERT_TRUE(app.ok());
     cKmf k = TwoQuads();
     k.materials[0][0].params.push_back({"Specular_Power", 0, {8}});
+    // Last in the file: a description without parameters or textures, whose
+    // two zero counts are still needed.
+    k.materials[1].push_back(sKmfDesc());
     const std::vector<uint8_t> whole = k.Bytes();
     ASSERT_TRUE(LoadBytes(app, whole));
     for (size_t n = 0; n < whole.size(); ++n) {
