@@ -21,6 +21,7 @@ std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int 
 bool GenerateSounds(const std::string& runfolder);
 bool GenerateFonts(const std::string& runfolder);
 bool GenerateBackground(const std::string& runfolder);
+bool GenerateCursor(const std::string& runfolder);
 bool GenerateSky(const std::string& runfolder);
 bool GenerateModels(const std::string& runfolder);
 

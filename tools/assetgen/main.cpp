@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     ok = ASSETGEN::GenerateSounds(runfolder) && ok;
     ok = ASSETGEN::GenerateFonts(runfolder) && ok;
     ok = ASSETGEN::GenerateBackground(runfolder) && ok;
+    ok = ASSETGEN::GenerateCursor(runfolder) && ok;
     ok = ASSETGEN::GenerateSky(runfolder) && ok;
     ok = ASSETGEN::GenerateModels(runfolder) && ok;
     return ok ? 0 : 1;
