@@ -8,6 +8,7 @@
 
 #include <boost/scoped_ptr.hpp>
 
+#include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_gpuperlin.h"
 #include "Client/graphics/g_rendertargettexture.h"
 #include "Client/graphics/g_shader.h"
@@ -193,4 +194,10 @@ TEST_F(NoiseFixture, DeterministicVariedAndEmptyWithoutOctaves)
         EXPECT_EQ(t, std::vector<uint8_t>(t.size(), 0));
     }
     EXPECT_NE(app.Log().find("Noise start frequency is not above 0"), std::string::npos);
+
+    // A model that is missing draws nothing either.
+    boost::scoped_ptr<cTextureObject> nomodel(
+        perlin->RenderNoiseTexture(boost::shared_ptr<cBasicModel>(), Seed(0, 0, 0), 16, 16, 2.0f, 3, 0.6f));
+    const std::vector<uint8_t> t = FXTEST::ReadTarget(*nomodel);
+    EXPECT_EQ(t, std::vector<uint8_t>(t.size(), 0));
 }
