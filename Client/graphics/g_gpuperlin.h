@@ -40,8 +40,10 @@ public:
     // octaves' sum of noise at the positions the mesh's vertices take under
     // `position`, frequencies from `frequency` up, amplitudes falling by
     // `persistence` and adding up to 1. No octave is drawn whose doubled
-    // frequency would exceed the larger side; a start frequency that is not
-    // above 0 (it never would) draws none. The target is cleared to 0.
+    // frequency would exceed the larger side. A start frequency that is not
+    // above 0 never doubles past that side, so it draws none (with a log
+    // line) rather than every one of up to 4 billion octaves. The target is
+    // cleared to 0.
     cRenderTargetTexture* RenderNoiseTexture(const tDrawMesh& drawmesh, const MATH::cMatrix& position, UINT width,
                                              UINT height, float frequency, UINT octaves, float persistence);
     // The same for a model that can draw itself with a given shader
