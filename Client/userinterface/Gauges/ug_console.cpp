@@ -41,6 +41,11 @@ std::string Printable(const std::string& text)
     return out;
 }
 
+cKeyControl* KeyControl()
+{
+    return PROCESSING::g_resource ? PROCESSING::g_resource->keycontrol_.get() : nullptr;
+}
+
 } // namespace
 
 const DWORD cConsole::kKeys[3] = {41, 74, 28};
@@ -51,15 +56,6 @@ cConsole::cConsole()
 {
     textobject_->SetText(kBarElement, 0.0f, 0.0f, kDepth, "|", 0xFFFFFFFF);
 }
-
-namespace {
-
-USERINTERFACE::cKeyControl* KeyControl()
-{
-    return PROCESSING::g_resource ? PROCESSING::g_resource->keycontrol_.get() : nullptr;
-}
-
-} // namespace
 
 cConsole::~cConsole()
 {
