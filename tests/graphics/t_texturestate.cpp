@@ -64,8 +64,9 @@ TEST(TextureState, FileErrorsSetTheErrorTextAndQuit)
         // A failure is remembered: no second attempt, no second message.
         app.resource().errortext_.clear();
         EXPECT_EQ(app.textures().GetTexture(c.kind, c.index), nullptr);
-        if (c.kind < 7)
+        if (c.kind < 7) {
             EXPECT_EQ(app.resource().errortext_, "");
+        }
     }
 }
 
