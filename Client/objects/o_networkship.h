@@ -1,16 +1,39 @@
 #pragma once
-// Another player's ship as the server reports it; the universe owns it.
-// (Hull, thrusters and the server's movement records come with the world
-// objects.)
+// Another player's ship as the server reports it: the status processor makes
+// it when the server announces the ship, moves it from the server's movement
+// records and deletes it when the server removes it; the universe's id map
+// owns it. It draws its hull and turrets and shows one exhaust per engine of
+// its hull type.
+#include <string>
+#include <vector>
 #include "Client/objects/o_ship.h"
 
 namespace OBJECTS {
 
+class cThruster;
+
 class cNetworkShip : public cShip
 {
 public:
-    cNetworkShip() {}
-    virtual ~cNetworkShip() {}
+    static constexpr DWORD kShipTypes = 4;   // hull types 0 to 3
+
+    // A type of 4 or more is taken as type 0. The model and the thrusters
+    // come from the model manager and the catalogue when they exist.
+    explicit cNetworkShip(DWORD id = 0, DWORD type = 0);
+    ~cNetworkShip() override;
+
+    // Hull and turrets when the ship's bounding sphere may be in view;
+    // nothing without a model.
+    void Render() override;
+    // Movement, then every thruster.
+    void Update(float dt) override;
+
+    std::vector<cThruster*> thrusters_;   // owned; the hull type's engines in order
+    float hull_;
+    float hullmax_;
+    float shield_;
+    float shieldmax_;
+    std::string name_;                    // empty until the server sends it
 };
 
 } // namespace OBJECTS
