@@ -4,8 +4,8 @@
 #include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/objects/o_hardpoint.h"
-
-
+#include "Client/objects/o_objectlist.h"
+#include "Client/objects/o_shipdescription.h"
 #include "Client/objects/o_thruster.h"
 #include "Client/objects/o_turret.h"
 #include "Client/processing/p_resource.h"
@@ -28,7 +28,12 @@ cNetworkShip::cNetworkShip(DWORD id, DWORD type)
         return;
     if (res->models_)
         model_ = res->models_->GetModel(kModelGroupShips, static_cast<WORD>(type_));
-    // The hull's engines come from the catalogue.
+    if (res->objectlist_) {
+        // The hull's engines, one exhaust each.
+        if (const cShipDescription* description = res->objectlist_->GetShipDescription(type_))
+            for (const cThrusterDesc& thruster : description->thrusters_)
+                thrusters_.push_back(new cThruster(thruster));
+    }
 }
 
 cNetworkShip::~cNetworkShip()
