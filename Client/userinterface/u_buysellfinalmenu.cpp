@@ -1,0 +1,84 @@
+#include "Client/userinterface/u_buysellfinalmenu.h"
+
+#include "Client/graphics/g_textobject.h"
+#include "Client/processing/p_log.h"
+#include "Client/userinterface/u_numberselectmenu.h"
+#include "Client/userinterface/u_textmenu.h"
+#include "Client/userinterface/u_traderequest.h"
+#include "Shared/network/n_packet.h"
+
+namespace USERINTERFACE {
+
+cBuySellFinalMenu::cBuySellFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DWORD i)
+    : cGuiElement(p, 0, MATH::cVector2(0.0f, 0.0f), MATH::cVector2(1.0f, 0.75f)),
+      text(new GRAPHICS::cTextObject(GRAPHICS::cTextObject::STATIC)),
+      request(code),
+      sellMode(mode),
+      type(t),
+      index(i)
+{
+    menu.reset(new cTextMenu(nullptr, 0, 0.076f, 0.108f));
+    AddChild(menu);
+    // The entries name this sheet as their action; this reference keeps
+    // the last of them from deleting it.
+    AddReference();
+}
+
+cBuySellFinalMenu::~cBuySellFinalMenu()
+{
+    // The entries let go of this sheet while it is being destroyed.
+    children.clear();
+    menu.reset();
+}
+
+void cBuySellFinalMenu::AddLine(const std::string& line)
+{
+    DWORD n = text->GetElementCount();
+    text->SetText(n, topLeft.x + 0.076f, topLeft.y + 0.108f + 0.022f * float(n + 4), 0.5f, line, 0xFFFFFFFF);
+}
+
+bool cBuySellFinalMenu::OnKey(DWORD action, DWORD state)
+{
+    return menu->OnKey(action, state);
+}
+
+void cBuySellFinalMenu::Render()
+{
+    text->Render();
+    if (quantity)
+        quantity->Render();
+}
+
+void cBuySellFinalMenu::Update(float /*dt*/)
+{
+}
+
+void cBuySellFinalMenu::OnTransactionResult(int /*code*/)
+{
+}
+
+void cBuySellFinalMenu::Confirm()
+{
+    int count = quantity ? quantity->value : 1;
+    NETWORK::cPacket packet;
+    if (!cTradeRequest::Transaction(request, sellMode, type, index, count, packet)) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Trade request refused: quantity " + std::to_string(count), 0);
+        return;
+    }
+    // Wait for the answer only when there is a request to wait for.
+    if (cTradeRequest::Send(packet))
+        cTradeRequest::WaitForVerification();
+}
+
+void cBuySellFinalMenu::Execute(DWORD id)
+{
+    if (id == kConfirmId)
+        Confirm();
+    else if (id != kBackId)
+        return;
+    // The list releases this sheet inside the call: nothing after it.
+    if (parent)
+        parent->Execute(0);
+}
+
+} // namespace USERINTERFACE

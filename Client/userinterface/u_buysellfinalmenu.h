@@ -1,0 +1,50 @@
+#pragma once
+// The item sheet of an equipment list: property lines, a confirm entry and
+// "Back", and for counted goods a quantity selector. Confirming sends one
+// transaction request and closes the sheet at once; the answer arrives
+// later through the list.
+#include <string>
+#include <boost/scoped_ptr.hpp>
+#include <boost/shared_ptr.hpp>
+#include "Client/userinterface/u_baseaction.h"
+#include "Client/userinterface/u_guielement.h"
+
+namespace GRAPHICS { class cTextObject; }
+
+namespace USERINTERFACE {
+
+class cTextMenu;
+class cNumberSelectMenu;
+
+class cBuySellFinalMenu : public cGuiElement, public cBaseAction
+{
+public:
+    static const DWORD kConfirmId = 0;
+    static const DWORD kBackId = 1;
+
+    // parent: the list's action.
+    cBuySellFinalMenu(cBaseAction* parent, BYTE sellMode, BYTE request, DWORD type, DWORD index);
+    ~cBuySellFinalMenu() override;
+
+    // One property line below the entries.
+    void AddLine(const std::string& line);
+
+    bool OnKey(DWORD action, DWORD state) override;
+    void Render() override;
+    void Update(float dt) override;
+    void OnTransactionResult(int code) override;
+    void Execute(DWORD id) override;
+
+    boost::scoped_ptr<GRAPHICS::cTextObject> text;
+    BYTE request;
+    BYTE sellMode;
+    boost::shared_ptr<cTextMenu> menu;
+    boost::shared_ptr<cNumberSelectMenu> quantity;
+    DWORD type;
+    DWORD index;
+
+private:
+    void Confirm();
+};
+
+} // namespace USERINTERFACE
