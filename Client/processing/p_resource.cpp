@@ -18,6 +18,7 @@
 #include "Client/network/n_consoleprocessor.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/network/n_statechangeprocessor.h"
+#include "Client/objects/o_objectlist.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
@@ -166,6 +167,7 @@ bool cResource::Init(HINSTANCE instance)
     shaders_.reset(new GRAPHICS::cShaderManager());
     guimanager_.reset(new USERINTERFACE::cGuiManager());
     perlin_.reset(new GRAPHICS::cGpuPerlin());
+    objectlist_.reset(new OBJECTS::cObjectList());
     keycontrol_.reset(new USERINTERFACE::cKeyControl());
     loadinit_.reset(new cLoadInit());
 
