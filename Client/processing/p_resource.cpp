@@ -17,8 +17,10 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_consoleprocessor.h"
 #include "Client/network/n_loginprocessor.h"
+#include "Client/network/n_shipprocessor.h"
 #include "Client/network/n_statechangeprocessor.h"
-#include "Client/objects/o_objectlist.h"
+#include "Client/network/n_statusprocessor.h"
+#include "Client/network/n_weaponprocessor.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
@@ -167,7 +169,6 @@ bool cResource::Init(HINSTANCE instance)
     shaders_.reset(new GRAPHICS::cShaderManager());
     guimanager_.reset(new USERINTERFACE::cGuiManager());
     perlin_.reset(new GRAPHICS::cGpuPerlin());
-    objectlist_.reset(new OBJECTS::cObjectList());
     keycontrol_.reset(new USERINTERFACE::cKeyControl());
     loadinit_.reset(new cLoadInit());
 
@@ -187,7 +188,10 @@ bool cResource::InitGame()
     // 3. Packet processors: 5, 1, 2, 3, 4, 6.
     if (parser_) {
         parser_->AddParselet(new NETWORK::cConsoleProcessor(), 1);
+        parser_->AddParselet(new NETWORK::cStatusProcessor(), 2);
+        parser_->AddParselet(new NETWORK::cWeaponProcessor(), 3);
         parser_->AddParselet(new NETWORK::cStateChangeProcessor(), 4);
+        parser_->AddParselet(new NETWORK::cShipProcessor(), 6);
     }
 
     // 4. Particles, console, pointer, overlay.

@@ -176,6 +176,8 @@ void cDevServer::Serve(cSession& session, float dt)
     if (session.handshake_ && session.handshake_->Step() != cHandshake::STEP_WAITFIRST) {
         std::vector<NETWORK::cPacket> out;
         session.handshake_->Tick(dt, out);
+        if (session.world_)
+            session.world_->Tick(dt, out);
         SendAll(session, out);
     }
     // Two flushes: a piece that ended at the ring's wrap leaves the rest for
@@ -272,6 +274,14 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     // The hook for everything after the login: the loading handshake, the
     // keep-alives and the state changes.
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
+    session.world_ = std::make_unique<cWorld>([this] { return clock_; });
+    cWorld* world = session.world_.get();
+    session.handshake_->worldpackets_ = [world](DWORD kind, cHandshake::tPackets& out) {
+        if (kind == cHandshake::KIND_SPACE)
+            world->Enter(out);
+        else
+            world->Leave();
+    };
 }
 
 void cDevServer::HandleRegister(cSession& session, NETWORK::cPacket& packet)
@@ -297,7 +307,7 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         return;
     }
     std::vector<NETWORK::cPacket> out;
-    if (!session.handshake_->Receive(packet, out))
+    if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
     if (session.handshake_->Error() != session.lasthandshakeerror_) {

@@ -5,6 +5,7 @@
 #include <vector>
 #include "Shared/network/n_tcpioconnection.h"
 #include "tools/devserver/ds_handshake.h"
+#include "tools/devserver/ds_world.h"
 
 namespace DEVSERVER {
 
@@ -31,6 +32,8 @@ public:
     std::string user_;
     // The loading handshake and what follows; exists once logged in.
     std::unique_ptr<cHandshake> handshake_;
+    // The world shown in space; exists once logged in.
+    std::unique_ptr<cWorld> world_;
     std::string lasthandshakeerror_;
     // Every packet the client sent, in order, as received: what tests
     // assert on.

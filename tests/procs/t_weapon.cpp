@@ -1,0 +1,101 @@
+// Packet type 3: other ships' triggers and damage to the player's ship.
+#include <limits>
+#include "Client/objects/o_hardpoint.h"
+#include "Client/objects/o_tanksystem.h"
+#include "Client/objects/o_turret.h"
+#include "Client/objects/o_weaponbase.h"
+#include "tests/procs/t_procs.h"
+
+using namespace PROCSTEST;
+
+namespace {
+
+// A shield tank holding `level` of 100.
+OBJECTS::cTankSystem ShieldTank(float level)
+{
+    OBJECTS::cTankSystem tank;
+    tank.kind_ = OBJECTS::cUserShip::ENERGY_SHIELD;
+    tank.capacity_ = 100.0f;
+    tank.level_ = level;
+    return tank;
+}
+
+} // namespace
+
+TEST_F(ProcsFixture, TriggerReachesOnlyWeaponsInTurrets)
+{
+    NewShip(7);
+    auto Equip = [&](BYTE kind, BYTE op) { return Out(2, 7).i(7).b(kind).b(op); };
+    Out hp = Equip(2, 1), turret = Equip(3, 1).b(1).i(1), mounted = Equip(4, 1).b(1).i(1), loose = Equip(4, 1).b(0);
+    Server(HardPointRecord(hp, 1));
+    Server(TurretRecord(turret, 2));
+    Server(WeaponDescriptionRecord(mounted, 0).i(50).b(0));
+    Server(WeaponDescriptionRecord(loose, 0).i(51));
+    OBJECTS::cWeaponBase* inturret = Ship(7)->hardpoints_.front()->turret_->weapon_;
+    OBJECTS::cWeaponBase* inlist = Ship(7)->weapons_.front();
+    ASSERT_NE(inturret, nullptr);
+
+    Server(Out(3, 1).i(7).i(50).b(1));
+    Server(Out(3, 1).i(7).i(51).b(1));
+    Server(Out(3, 1).i(8).i(50).b(0));   // unknown ship
+    EXPECT_EQ(inturret->trigger_, 1u);
+    EXPECT_EQ(inlist->trigger_, 0u);
+    EXPECT_TRUE(TakeSent().empty());   // nothing goes back to the server
+    Server(Out(3, 1).i(7).i(50).Cut(9));
+    EXPECT_EQ(inturret->trigger_, 1u);
+    EXPECT_EQ(TakeLog().size(), 1u);
+}
+
+// Damage up to the shield level is taken by the shield tanks, more than it
+// by the hull alone; a hull falling below 0.1 is reported once, with the
+// attacker of the packet that did it.
+TEST_F(ProcsFixture, DamageDrainsShieldOrHullAndReportsDestructionOnce)
+{
+    OBJECTS::cUserShip& ship = User();
+    ship.tanks_.push_back(ShieldTank(20.0f));
+    ship.levels_[OBJECTS::cUserShip::ENERGY_SHIELD] = 20.0f;
+    ship.hull_ = 100.0f;
+
+    Server(Out(3, 255).f(30.0f).i(1));
+    EXPECT_EQ(ship.hull_, 70.0f);
+    EXPECT_EQ(ship.tanks_.front().level_, 20.0f);
+    Server(Out(3, 255).f(20.0f).i(1));
+    EXPECT_EQ(ship.hull_, 70.0f);
+    EXPECT_EQ(ship.tanks_.front().level_, 0.0f);
+    EXPECT_EQ(ship.levels_[OBJECTS::cUserShip::ENERGY_SHIELD], 0.0f);
+    EXPECT_TRUE(TakeSent().empty());
+
+    Server(Out(3, 255).f(69.95f).i(0x0A0B0C0D));
+    EXPECT_EQ(ship.destroyed_, 1);
+    Server(Out(3, 255).f(5.0f).i(2));
+    EXPECT_LT(ship.hull_, -4.9f);
+    EXPECT_EQ(TakeSent(), (std::vector<std::string>{"06 02 ff 0d 0c 0b 0a"}));
+}
+
+TEST_F(ProcsFixture, DamageTheShieldTanksCannotGiveHitsTheHull)
+{
+    // The level says 20 but no tank holds it (the sum lags a frame).
+    User().levels_[OBJECTS::cUserShip::ENERGY_SHIELD] = 20.0f;
+    User().hull_ = 100.0f;
+    Server(Out(3, 255).f(10.0f).i(1));
+    EXPECT_EQ(User().hull_, 90.0f);
+}
+
+TEST_F(ProcsFixture, DamagedOrMisplacedDamagePacketsChangeNothing)
+{
+    User().hull_ = 50.0f;
+    Server(Out(3, 255).f(std::numeric_limits<float>::quiet_NaN()).i(1));
+    Server(Out(3, 255).f(60.0f).Cut(8));   // attacker missing: not applied
+    Server(Out(3, 0).Cut(1));
+    EXPECT_EQ(TakeLog().size(), 3u);
+    EXPECT_EQ(User().hull_, 50.0f);
+    EXPECT_EQ(User().destroyed_, 0);
+
+    PROCESSING::SpaceState()->usership_.reset();
+    Server(Out(3, 255).f(60.0f).i(1));   // no user ship: dropped
+    Dock();
+    TakeLog();
+    Server(Out(3, 255).f(60.0f).i(1));
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(TakeLog().empty());
+}

@@ -1,0 +1,241 @@
+#include "tools/devserver/ds_world.h"
+
+#include <cmath>
+#include <utility>
+
+namespace DEVSERVER {
+
+namespace {
+
+const BYTE kTypeStatus = 2;
+// Server to client, type 2.
+const BYTE kSubShipMovement = 0;
+const BYTE kSubLocation = 2;
+const BYTE kSubStation = 3;
+const BYTE kSubPlanet = 4;
+const BYTE kSubNewShip = 5;
+const BYTE kSubEquipment = 7;
+const BYTE kSubStatus = 8;
+// Client to server, type 2.
+const BYTE kSubShipRequest = 3;
+const BYTE kShipRequestSelector = 1;
+const BYTE kSubKeepAliveReply = 5;
+// Loadout kinds and operations.
+const BYTE kKindHardPoints = 2;
+const BYTE kKindTurrets = 3;
+const BYTE kKindWeapons = 4;
+const BYTE kOpClear = 0;
+const BYTE kOpAdd = 1;
+
+struct sShip {
+    const char* name;
+    DWORD hull;
+    float radius;     // of its circle around the station
+    float height;
+    float speed;      // radians per second around the circle; the sign is the direction
+    float phase;
+};
+const sShip kShips[cWorld::kShipCount] = {
+    {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f},
+    {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f},
+};
+// The station sits ahead of a ship that has just launched.
+const MATH::cVector3 kStationAt(0.0f, 0.0f, -60.0f);
+
+NETWORK::cPacket Make(BYTE sub)
+{
+    NETWORK::cPacket p(kTypeStatus);
+    p.AppendByte(sub);
+    return p;
+}
+
+MATH::sMovementState AtRest(const MATH::cVector3& position)
+{
+    MATH::sMovementState s{};
+    s.position = position;
+    s.orientation = MATH::cQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    return s;
+}
+
+} // namespace
+
+cWorld::cWorld(std::function<DWORD()> clock)
+    : clock_(std::move(clock)), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0)
+{
+}
+
+MATH::sMovementState cWorld::ShipMovement(DWORD i, double t)
+{
+    const sShip& ship = kShips[i % kShipCount];
+    const double a = ship.phase + ship.speed * t;
+    const float c = static_cast<float>(std::cos(a));
+    const float s = static_cast<float>(std::sin(a));
+    MATH::sMovementState m = AtRest(kStationAt + MATH::cVector3(ship.radius * c, ship.height, ship.radius * s));
+    // Velocity along the circle; the nose turned about y to face it.
+    m.velocity = MATH::cVector3(-ship.radius * ship.speed * s, 0.0f, ship.radius * ship.speed * c);
+    const float heading = std::atan2(-m.velocity.x, -m.velocity.z);
+    m.orientation = MATH::cQuaternion(std::cos(heading * 0.5f), 0.0f, std::sin(heading * 0.5f), 0.0f);
+    return m;
+}
+
+void cWorld::Enter(tPackets& out)
+{
+    inspace_ = true;
+    sincemovement_ = 0.0f;
+
+    // Where the player is: star system 3 and its planet 1. The client draws
+    // the planets around the last trace's place, a thousand times larger.
+    NETWORK::cPacket location = Make(kSubLocation);
+    location.AppendInt(2);
+    location.AppendByte(0);
+    location.AppendInt(3);
+    location.AppendFloat(0.0f);
+    location.AppendFloat(0.0f);
+    location.AppendFloat(0.0f);
+    location.AppendByte(1);
+    location.AppendInt(1);
+    location.AppendFloat(1.0f);
+    location.AppendFloat(0.3f);
+    location.AppendFloat(3.0f);
+    out.push_back(location);
+
+    NETWORK::cPacket station = Make(kSubStation);
+    station.AppendInt(kStationId);
+    station.AppendInt(0);
+    station.AppendMovement(AtRest(kStationAt));
+    out.push_back(station);
+
+    // An earth-like planet and a gas giant: id, kind, seed, size.
+    const struct { DWORD id, kind, seed; float size; } planets[] = {{1, 0, 1234, 1.0f}, {2, 1, 777, 0.6f}};
+    for (const auto& planet : planets) {
+        NETWORK::cPacket p = Make(kSubPlanet);
+        p.AppendInt(planet.id);
+        p.AppendInt(planet.kind);
+        p.AppendInt(planet.seed);
+        p.AppendFloat(planet.size);
+        p.AppendMovement(AtRest(MATH::cVector3()));
+        out.push_back(p);
+    }
+
+    for (DWORD i = 0; i < kShipCount; ++i) {
+        SendShip(i, out);
+        SendMovement(i, out);
+    }
+}
+
+void cWorld::SendShip(DWORD i, tPackets& out) const
+{
+    const sShip& ship = kShips[i];
+    const DWORD id = ShipId(i);
+    NETWORK::cPacket announce = Make(kSubNewShip);
+    announce.AppendInt(id);
+    announce.AppendInt(ship.hull);
+    announce.AppendString(ship.name);
+    announce.AppendFloat(0.0f);
+    out.push_back(announce);
+
+    auto Equipment = [&](BYTE kind, BYTE op) {
+        NETWORK::cPacket p = Make(kSubEquipment);
+        p.AppendInt(id);
+        p.AppendByte(kind);
+        p.AppendByte(op);
+        return p;
+    };
+    // One hard point on the back, a turret on it and a plasma cannon in that.
+    out.push_back(Equipment(kKindHardPoints, kOpClear));
+    NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
+    hardpoint.AppendInt(0);      // kind
+    hardpoint.AppendInt(1);      // id
+    const float orientation[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    for (float v : orientation)
+        hardpoint.AppendFloat(v);
+    hardpoint.AppendFloat(0.0f);
+    hardpoint.AppendFloat(0.3f);
+    hardpoint.AppendFloat(0.0f);
+    hardpoint.AppendFloat(1.0f);   // largest turret
+    out.push_back(hardpoint);
+
+    NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
+    turret.AppendByte(1);
+    turret.AppendInt(1);            // on hard point 1
+    turret.AppendInt(0);            // type
+    turret.AppendInt(201 + i);      // id
+    const float halfpi = 1.5707963f;
+    const float limits[4] = {halfpi - 0.6f, -1.6f, halfpi + 0.6f, 1.6f};
+    for (float v : limits)
+        turret.AppendFloat(v);
+    turret.AppendInt(0);            // catalogue index
+    turret.AppendFloat(0.0f);
+    turret.AppendFloat(0.0f);
+    out.push_back(turret);
+
+    NETWORK::cPacket weapon = Equipment(kKindWeapons, kOpAdd);
+    weapon.AppendByte(1);
+    weapon.AppendInt(1);            // in the turret of hard point 1
+    weapon.AppendInt(0);            // plasma cannon
+    weapon.AppendInt(0);            // catalogue index
+    weapon.AppendInt(0);            // ammo type
+    // mass, size, length, cost, armor, extra, damage, speed, lifetime, fire
+    // rate, power per shot
+    const float values[11] = {1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 5.0f, 5.0f, 50.0f, 2.0f, 4.0f, 3.0f};
+    for (float v : values)
+        weapon.AppendFloat(v);
+    weapon.AppendInt(301 + i);      // weapon id
+    weapon.AppendByte(0);           // no ammunition
+    out.push_back(weapon);
+
+    NETWORK::cPacket status = Make(kSubStatus);
+    status.AppendInt(id);
+    const float hullshield[4] = {100.0f, 100.0f, 80.0f, 100.0f};
+    for (float v : hullshield)
+        status.AppendFloat(v);
+    out.push_back(status);
+}
+
+void cWorld::SendMovement(DWORD i, tPackets& out) const
+{
+    NETWORK::cPacket p = Make(kSubShipMovement);
+    p.AppendInt(ShipId(i));
+    p.AppendMovement(ShipMovement(i, time_));
+    p.AppendInt(clock_ ? clock_() : 0);
+    out.push_back(p);
+}
+
+void cWorld::Tick(float dt, tPackets& out)
+{
+    time_ += dt;
+    if (!inspace_)
+        return;
+    sincemovement_ += dt;
+    if (sincemovement_ < kMovementPeriod)
+        return;
+    sincemovement_ = 0.0f;
+    for (DWORD i = 0; i < kShipCount; ++i)
+        SendMovement(i, out);
+}
+
+bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
+{
+    packet.position_ = 0;
+    const BYTE type = packet.ReadByte();
+    const BYTE sub = packet.ReadByte();
+    if (packet.Bad() || type != kTypeStatus || sub == kSubKeepAliveReply)
+        return false;
+    if (sub == kSubShipRequest) {
+        const BYTE selector = packet.ReadByte();
+        const DWORD id = packet.ReadInt();
+        if (packet.Bad() || selector != kShipRequestSelector)
+            return false;
+        ++shiprequests_;
+        for (DWORD i = 0; i < kShipCount; ++i)
+            if (ShipId(i) == id && inspace_) {
+                SendShip(i, out);
+                SendMovement(i, out);
+            }
+        return true;
+    }
+    // The client's own reports: nothing to answer.
+    return true;
+}
+
+} // namespace DEVSERVER
