@@ -1,13 +1,11 @@
 #include "Client/userinterface/u_traderequest.h"
 
 #include <cmath>
+#include <iterator>
 #include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_resource.h"
-#if __has_include("Client/userinterface/u_starbaseinterface.h")
 #include "Client/userinterface/u_starbaseinterface.h"
-#define KESTRELON_HAVE_STARBASE 1
-#endif
 #include "Client/userinterface/Gauges/ug_console.h"
 #include "Shared/network/n_packet.h"
 
@@ -173,35 +171,51 @@ bool cTradeRequest::Send(const NETWORK::cPacket& packet)
 
 void cTradeRequest::WaitForVerification()
 {
-#ifdef KESTRELON_HAVE_STARBASE
-    PROCESSING::cDockingState* docked = PROCESSING::DockedState();
-    if (docked && docked->starbase_)
-        docked->starbase_->verifying = 1;
-#endif
+    if (cStarBaseInterface* starbase = StarBase())
+        starbase->verifying = 1;
 }
 
 void cTradeRequest::WaitForDownload()
 {
-#ifdef KESTRELON_HAVE_STARBASE
-    PROCESSING::cDockingState* docked = PROCESSING::DockedState();
-    if (docked && docked->starbase_)
-        docked->starbase_->downloading = 1;
-#endif
+    if (cStarBaseInterface* starbase = StarBase())
+        starbase->downloading = 1;
 }
 
-bool cTradeRequest::HullPreviewDistance(DWORD /*shipType*/, float& /*distance*/)
+cStarBaseInterface* cTradeRequest::StarBase()
 {
-    return false;
+    PROCESSING::cDockingState* docked = PROCESSING::DockedState();
+    return docked ? docked->starbase_.get() : nullptr;
+}
+
+bool cTradeRequest::HullPreviewDistance(DWORD shipType, float& distance)
+{
+    cStarBaseInterface* starbase = StarBase();
+    if (!starbase)
+        return false;
+    auto offer = starbase->hullOffers.find(shipType);
+    if (offer == starbase->hullOffers.end())
+        return false;
+    distance = offer->second.previewdistance_;
+    return true;
 }
 
 DWORD cTradeRequest::DockedShipCount()
 {
-    return 0;
+    cStarBaseInterface* starbase = StarBase();
+    return starbase ? DWORD(starbase->dockedShips.size()) : 0;
 }
 
-bool cTradeRequest::DockedShipAt(DWORD /*position*/, DWORD& /*shipType*/, DWORD& /*shipId*/, float& /*distance*/)
+bool cTradeRequest::DockedShipAt(DWORD position, DWORD& shipType, DWORD& shipId, float& distance)
 {
-    return false;
+    cStarBaseInterface* starbase = StarBase();
+    if (!starbase || position >= starbase->dockedShips.size())
+        return false;
+    auto ship = starbase->dockedShips.begin();
+    std::advance(ship, position);
+    shipType = ship->shipType;
+    shipId = ship->shipId;
+    distance = ship->previewDistance;
+    return true;
 }
 
 void cTradeRequest::Report(const std::string& line)

@@ -12,6 +12,8 @@ namespace NETWORK { class cPacket; }
 
 namespace USERINTERFACE {
 
+class cStarBaseInterface;
+
 class cTradeRequest
 {
 public:
@@ -97,6 +99,8 @@ public:
     // the interface then holds all input until the server answers.
     static void WaitForVerification();
     static void WaitForDownload();
+    // The docked state's star-base interface; null when not docked.
+    static cStarBaseInterface* StarBase();
     // What the browsers read from the star base: the preview distance of a
     // hull on offer (false when the star base sent none for that type), and
     // the player's ships kept there (false past the end of the list).

@@ -140,3 +140,44 @@ TEST_F(ShipMenus, ViewerWithoutShipsOnlyGoesBack)
     Choose(menu, *viewer->choices, cUserShipMenu::ID_BACK);
     EXPECT_EQ(menu.state, cUserMenu::STATE_MAIN);
 }
+
+TEST_F(ShipMenus, ViewerStepsRoundTheDockedShipsAndTransfersToTheOneShown)
+{
+    cStarBaseInterface& starbase = Dock();
+    for (DWORD id : {15u, 16u, 17u}) {
+        cUserShipDiscription ship;
+        ship.shipId = id;
+        ship.shipType = id - 15;
+        ship.previewDistance = float(id);
+        starbase.dockedShips.push_back(ship);
+    }
+    cUserMenu menu(&parent);
+    EXPECT_EQ(starbase.downloading, 1);
+    Sent();
+    menu.Update(0.016f);
+    EXPECT_EQ(menu.text->Elements().at(0).text, "Ships: 3");
+    Choose(menu, static_cast<cTextMenu&>(*menu.page), 0);
+    cUserShipMenu* viewer = dynamic_cast<cUserShipMenu*>(menu.page.get());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->shipId, 15u);
+
+    Choose(menu, *viewer->choices, cUserShipMenu::ID_PREVIOUS);
+    EXPECT_EQ(viewer->index, 2u);
+    EXPECT_EQ(viewer->shipId, 17u);
+    EXPECT_FLOAT_EQ(viewer->distance, 17.0f);
+    Choose(menu, *viewer->choices, cUserShipMenu::ID_TRANSFER);
+    EXPECT_EQ(Sent(), "05 08 11 00 00 00");
+    EXPECT_EQ(starbase.verifying, 1);
+    EXPECT_EQ(menu.page.get(), static_cast<cGuiElement*>(viewer));   // stays open
+    Choose(menu, *viewer->choices, cUserShipMenu::ID_NEXT);
+    EXPECT_EQ(viewer->shipId, 15u);
+
+    // The server shrinks the list while the viewer stands on its last ship.
+    Choose(menu, *viewer->choices, cUserShipMenu::ID_PREVIOUS);
+    starbase.dockedShips.pop_back();
+    starbase.dockedShips.pop_back();
+    Choose(menu, *viewer->choices, cUserShipMenu::ID_PREVIOUS);
+    EXPECT_EQ(viewer->index, 0u);
+    EXPECT_EQ(viewer->shipId, 15u);
+    EXPECT_EQ(viewer->hasShip, 1);
+}

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 #include "Client/network/n_clientconnection.h"
+#include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_baseaction.h"
 #include "Shared/network/n_packet.h"
@@ -46,8 +48,20 @@ struct TradeFixture : ::testing::Test
     }
     ~TradeFixture() override
     {
+        delete resource.state_;
+        resource.state_ = nullptr;
         resource.console_.reset();
         PROCESSING::g_resource = nullptr;
+    }
+
+    // Docked, with a star-base interface of its own (no scheduler, so the
+    // state does not file one). Returns the interface.
+    USERINTERFACE::cStarBaseInterface& Dock()
+    {
+        PROCESSING::cDockingState* state = new PROCESSING::cDockingState();
+        resource.state_ = state;
+        state->starbase_.reset(new USERINTERFACE::cStarBaseInterface());
+        return *state->starbase_;
     }
 
     // Every packet queued since the last call, hex bytes without the
