@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/network/n_clientconnection.h"
+#include "Client/objects/o_tanksystem.h"
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
@@ -23,6 +26,9 @@ const BYTE kSubKeepAliveReply = 5;   // type 2: "still here"
 const BYTE kTypeState = 4;
 const BYTE kSubEcho = 3;
 const BYTE kSubLoadingStep = 4;
+
+// The model group of the ship hulls.
+const WORD kShipModels = 0;
 
 // Null before the loading screen exists (never while packets of type 4 can
 // arrive, but a flag without a screen is nothing to write to).
@@ -111,12 +117,16 @@ void cStateChangeProcessor::OnTank(cPacket* packet)
         Drop("tank level is not a number");
         return;
     }
+    OBJECTS::cTankSystem record;
+    record.kind_ = tankkind;
+    record.id_ = tankid;
+    record.level_ = level;
     // The level belongs to the user ship's tank in space and to the docked
-    // ship's tank at a star base. Neither ship carries tanks yet, so the
-    // record is read and checked and goes no further.
-    (void)tankkind;
-    (void)tankid;
-    (void)level;
+    // ship's tank at a star base. The docked ship takes it once it carries
+    // tanks.
+    PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
+    if (space && space->usership_)
+        space->usership_->SetTankLevel(record);
 }
 
 void cStateChangeProcessor::OnEcho(cClientConnection* connection, cPacket* packet)
@@ -183,10 +193,12 @@ void cStateChangeProcessor::OnUserShip(cPacket* packet)
     PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
     if (!space || !space->usership_)
         return;   // docked, or before the first state: nothing to apply to
-    // Type, model (0, type), hull maximum and hull go to the user ship once
-    // the user ship carries them.
-    (void)hullmax;
-    (void)hull;
+    OBJECTS::cUserShip* ship = space->usership_.get();
+    ship->type_ = shiptype;
+    if (g_resource->models_)
+        ship->model_ = g_resource->models_->GetModel(kShipModels, static_cast<WORD>(shiptype));
+    ship->hullmax_ = hullmax;
+    ship->hull_ = hull;
 }
 
 void cStateChangeProcessor::OnLoading(cPacket* packet)

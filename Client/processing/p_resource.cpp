@@ -18,6 +18,7 @@
 #include "Client/network/n_consoleprocessor.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/network/n_shipprocessor.h"
+#include "Client/network/n_starbaseprocessor.h"
 #include "Client/network/n_statechangeprocessor.h"
 #include "Client/network/n_statusprocessor.h"
 #include "Client/network/n_weaponprocessor.h"
@@ -187,6 +188,7 @@ bool cResource::InitGame()
 
     // 3. Packet processors: 5, 1, 2, 3, 4, 6.
     if (parser_) {
+        parser_->AddParselet(new NETWORK::cStarBaseProcessor(), 5);
         parser_->AddParselet(new NETWORK::cConsoleProcessor(), 1);
         parser_->AddParselet(new NETWORK::cStatusProcessor(), 2);
         parser_->AddParselet(new NETWORK::cWeaponProcessor(), 3);

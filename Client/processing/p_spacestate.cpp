@@ -10,13 +10,19 @@
 namespace PROCESSING {
 
 // Filing order, lower priorities first, with the steps that wait for their
-// classes kept in place: user ship R2; skybox U3/R3; universe U4/R4;
-// particle manager U5/R5; ship controller (keys, U10); the gauges help,
-// main HUD, sphere, power (kept), targeting (kept), star navigation (kept).
+// classes kept in place: user ship R2 (the universe updates it); skybox
+// U3/R3; universe U4/R4; particle manager U5/R5; ship controller (keys,
+// U10); the gauges help, main HUD, sphere, power (kept), targeting (kept),
+// star navigation (kept).
 cSpaceState::cSpaceState()
     : cStateBase(KIND_SPACE), starnav_(nullptr), powergauge_(nullptr), targeting_(nullptr)
 {
     cProcessor* processor = g_resource ? g_resource->processor_.get() : nullptr;
+
+    // Drawn only: the universe updates it with the other ships.
+    usership_.reset(new OBJECTS::cUserShip());
+    if (processor)
+        processor->renderlist_.Add(usership_, cProcessor::PRIORITY_USERSHIP);
 
     // The scheduler alone keeps the skybox: it goes with the state.
     if (processor) {

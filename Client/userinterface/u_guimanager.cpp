@@ -4,6 +4,7 @@
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_statebase.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 
 namespace USERINTERFACE {
 
@@ -22,14 +23,13 @@ bool StillListed(const std::list<ptr>& list, const cGuiElement* element)
     return std::any_of(list.begin(), list.end(), [&](const ptr& entry) { return entry.get() == element; });
 }
 
-// The star-base interface keeps the two waiting flags; until it is part of
-// the program a docked state has nothing to wait for.
+// The star-base interface keeps the two waiting flags.
 bool DockedStateWaits()
 {
     PROCESSING::cDockingState* docked = PROCESSING::DockedState();
     if (!docked || !docked->starbase_)
         return false;
-    return false;
+    return docked->starbase_->downloading || docked->starbase_->verifying;
 }
 
 } // namespace

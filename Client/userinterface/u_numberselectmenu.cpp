@@ -10,8 +10,9 @@ namespace USERINTERFACE {
 namespace {
 
 const float kCell = cNumberSelectElement::kSize;
-// The columns a click is looked up in start this far right of the cells.
-const float kColumnInset = 0.004f;
+// The columns a click is looked up in start 0.004 right of the cells:
+// the rightmost at 0.02 x cells - 0.016.
+const float kColumnOffset = 0.016f;
 
 } // namespace
 
@@ -74,7 +75,7 @@ bool cNumberSelectMenu::OnMouseDown(BYTE, MATH::cVector2 position)
     long long step = 1;
     long long v = value;
     for (DWORD k = 0; k < cells.size(); ++k) {
-        float left = kCell * float(cells.size()) - kColumnInset - kCell * float(k);
+        float left = kCell * float(cells.size()) - kColumnOffset - kCell * float(k);
         if (px >= left && px < left + kCell) {
             if (py > 0.0f && py < kCell)
                 v += step;

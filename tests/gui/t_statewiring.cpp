@@ -10,6 +10,7 @@
 #include "Client/userinterface/u_guimanager.h"
 #include "Client/userinterface/u_keycontrol.h"
 #include "Client/userinterface/u_mousejoystickin.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 
 using namespace PROCESSING;
 using namespace USERINTERFACE;
@@ -79,9 +80,16 @@ TEST_F(WiringFixture, EachStateFilesTheSharedInterfaceOnce)
         EXPECT_EQ(resource.console_->UpdatePriority(), 13u);
 
         cKeyBindable* console = resource.console_.get();
-        for (BYTE key : {41, 74, 28})
-            EXPECT_EQ(resource.keycontrol_->Binding(key).owner, console);
         const bool space = kind == cStateBase::KIND_SPACE;
+        for (BYTE key : {41, 74})
+            EXPECT_EQ(resource.keycontrol_->Binding(key).owner, console);
+        // Docked, the star-base interface binds Enter after the console and
+        // owns it there.
+        if (space)
+            EXPECT_EQ(resource.keycontrol_->Binding(28).owner, console);
+        else
+            EXPECT_EQ(resource.keycontrol_->Binding(28).owner,
+                      static_cast<cKeyBindable*>(PROCESSING::DockedState()->starbase_.get()));
         EXPECT_EQ(pointer->Shown(), !space);
         EXPECT_EQ(resource.keycontrol_->Binding(cMouseJoystickIn::kToggleKey).owner == pointer, space);
 

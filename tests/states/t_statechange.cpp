@@ -109,7 +109,7 @@ TEST_F(HandshakeFixture, TranscriptFromFirstLoadingPacketToDockAndBack)
         {"echo again keeps the flag", "07 04 03 00 01 00 00 00", "06 04 03 01 00 00 00", 3, NONE, 10000, false},
         {"into space", "06 04 00 00 00 00 00", "", 100, SPACE, 10000, false},
         {"keep-alive while loading", "02 04 04", "02 02 05", 100, SPACE, 10000, true},
-        {"ship type in range, no ship to take it yet", "0e 04 05 03 00 00 00 00 00 c8 42 00 00 48 42", "", 100, SPACE, 10000, false},
+        {"ship type in range: the user ship takes it", "0e 04 05 03 00 00 00 00 00 c8 42 00 00 48 42", "", 100, SPACE, 10000, false},
         {"ship type past the model table", "0e 04 05 00 01 00 00 00 00 c8 42 00 00 48 42", "", 100, SPACE, 10000, false},
         {"end of loading", "03 04 ff ff", "", 0xFF, SPACE, 10000, false},
         {"keep-alive while playing", "02 04 04", "02 02 05", 0xFF, SPACE, 10000, true},
@@ -147,9 +147,10 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     Server("06 04 00 00 00 00 00");   // the same kind again: a fresh state
     EXPECT_TRUE(first.expired());
     // The universe, the skybox and the state's own frame-rate display, each
-    // filed once (this fixture makes no particle manager).
+    // filed once (this fixture makes no particle manager), and the user
+    // ship, drawn only (the universe updates it).
     EXPECT_EQ(resource.processor_->mathlist_.Count(), 3u);
-    EXPECT_EQ(resource.processor_->renderlist_.Count(), 3u);
+    EXPECT_EQ(resource.processor_->renderlist_.Count(), 4u);
     Server("06 04 00 01 00 00 00");
     // Docked: a new frame-rate display, and the menu background (drawn only).
     EXPECT_EQ(resource.processor_->mathlist_.Count(), 1u);
