@@ -16,7 +16,9 @@
 #include "Client/objects/o_tanksystem.h"
 #include "Client/objects/o_tanksystemminidesc.h"
 #include "Client/objects/o_thrusterconfig.h"
+#include "Client/objects/o_turret.h"
 #include "Client/objects/o_turretminiinst.h"
+#include "Client/objects/o_weaponbase.h"
 #include "Client/objects/o_weapondescription.h"
 #include "Client/objects/o_weaponminiinst.h"
 #include "t_catalogpackets.h"
@@ -28,6 +30,20 @@ namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
+
+// A weapon that only counts how often it is destroyed.
+class cCountedWeapon : public cWeaponBase
+{
+public:
+    explicit cCountedWeapon(int* deaths) : cWeaponBase(cWeaponDescription(), nullptr), deaths_(deaths) {}
+    ~cCountedWeapon() override { ++*deaths_; }
+    void SetTrigger(DWORD) override {}
+    void Update(float, cHardPoint*, cShip*) override {}
+    void SetPowerStarved(BYTE) override {}
+
+private:
+    int* deaths_;
+};
 
 } // namespace
 
@@ -177,6 +193,26 @@ TEST(EquipmentRecords, ShipDescriptionReadKeepsMountsAndEmitters)
     EXPECT_EQ(d.hardpoints_.front(), mount);
     EXPECT_EQ(d.thrusters_.size(), 2u);
     EXPECT_FLOAT_EQ(d.thrusterconfig_.linmax_.x, 9.0f);
+}
+
+// A hull owns its mounts, each mount its turret and the turret its weapon;
+// copies own none of them, so everything is destroyed exactly once.
+TEST(EquipmentRecords, ShipDescriptionDestroysItsMountsOnce)
+{
+    int deaths = 0;
+    {
+        cShipDescription hull("Medium Fighter", 0, 4, 20, 1000, 300, 700, 10);
+        cHardPoint* mount = new cHardPoint();
+        mount->turret_ = new cTurret();
+        mount->turret_->weapon_ = new cCountedWeapon(&deaths);
+        hull.hardpoints_.push_back(mount);
+        cShipDescription copy(hull);
+        cShipDescription assigned;
+        assigned = hull;
+        cShipDescription moved(std::move(hull));
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST(EquipmentRecords, ShipDescriptionCopiesNeverShareMounts)
