@@ -7,7 +7,9 @@
 #include "Client/graphics/g_textobject.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/graphics/g_vertexformats.h"
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
 #include "Client/userinterface/u_guimanager.h"
 
 namespace USERINTERFACE {
@@ -74,6 +76,13 @@ void cPowerGauge::SetRow(DWORD row, float level, float capacity)
 
 void cPowerGauge::Update(float /*dt*/)
 {
+    PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
+    const OBJECTS::cUserShip* ship = space ? space->usership_.get() : nullptr;
+    if (!ship)
+        return;
+    for (DWORD kind = 0; kind < OBJECTS::cUserShip::ENERGY_KINDS; ++kind)
+        SetRow(kind, ship->levels_[kind], ship->capacities_[kind]);
+    SetRow(5, ship->hull_, ship->hullmax_);
 }
 
 void cPowerGauge::Render()
