@@ -1,29 +1,121 @@
 #pragma once
-// A planet of the current star system; the universe owns it and draws it as
-// part of the far background. (Mesh, generated textures and drawing come
-// with the world objects.)
-#include "platform/win32/w32_types.h"
+// A procedurally textured planet. It has no model file: one patch mesh, a
+// cube face pushed onto the unit sphere, is drawn six times with a rotation
+// per face, each face with its own generated height field, weather map and
+// normal map, and one colour lookup shared by all faces. Everything is made
+// in the constructor, so a planet is either complete or not made at all.
+// The universe owns the planets of the current system and draws them as
+// part of the far background; the navigation displays make their own,
+// smaller ones.
+#include <string>
+#include <vector>
+#include <boost/shared_ptr.hpp>
+#include "Client/graphics/g_textureobject.h"
+#include "Client/objects/o_perlinnoisemaptype.h"
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Shared/math/m_matrix.h"
+#include "Shared/math/m_thrustmovement.h"
+#include "platform/win32/w32_types.h"
+
+namespace GRAPHICS {
+class cBasicModel;
+class cRenderTargetTexture;
+} // namespace GRAPHICS
 
 namespace OBJECTS {
 
 class cPlanet : public PROCESSING::cRenderProcess, public PROCESSING::cMathProcess
 {
 public:
-    cPlanet() : kind_(0), id_(0), size_(0.0f) {}
-    virtual ~cPlanet() {}
+    enum { KIND_EARTH = 0, KIND_GAS = 1 };
+    static constexpr UINT kFaces = 6;
+    static constexpr DWORD kShader = 7;
+    // What the status processor's planets are made with.
+    static constexpr UINT kFaceTextureSide = 512;
+    static constexpr UINT kMapSide = 256;
+    static constexpr UINT kGrid = 40;
+    // The colour lookup is indexed by weather (row) and height (column).
+    static constexpr UINT kLookupSide = 256;
+    // (N + 1)^2 vertices must be reachable by 16-bit indices.
+    static constexpr UINT kMaxGrid = 255;
+    // GL 3.3 guarantees 1024 texels a side; our largest planet uses 512.
+    static constexpr UINT kMinSide = 2;
+    static constexpr UINT kMaxSide = 1024;
+    // Spin about the planet's x axis, radians per second.
+    static constexpr float kSpin = 0.1f;
+
+    // For the status processor: face texture side 512, map side 256, grid 40.
+    cPlanet(unsigned id, unsigned kind, unsigned seed, float size);
+    // For the navigation displays, which use smaller textures and a coarser
+    // mesh. Sides are clamped to kMinSide..kMaxSide (the map side made even)
+    // and the grid to 1..kMaxGrid, with a log line.
+    cPlanet(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
+            unsigned grid);
+    ~cPlanet() override;
+
+    // Draw(the movement's world matrix, size).
+    void Render() override;
+    // Spins about x at kSpin whatever the angular velocity was, then moves.
+    void Update(float dt) override;
 
     // Where the planet's own movement places it.
-    virtual const MATH::cMatrix& WorldMatrix() const = 0;
-    // Draws the six faces with the given world matrix and size; the
-    // universe passes a matrix moved relative to the player.
-    virtual void Draw(const MATH::cMatrix* world, float size) = 0;
+    virtual const MATH::cMatrix& WorldMatrix() const;
+    // The six faces with `world` (null: identity) and `size` as
+    // "Planetsize". The universe passes a matrix moved relative to the
+    // player and a size times 1000.
+    virtual void Draw(const MATH::cMatrix* world, float size);
 
+    // Whether a kind and size announced by the server make a planet: kind 0
+    // or 1, a finite size above 0. The status processor drops anything else.
+    static bool Acceptable(DWORD kind, float size);
+    // Face f's turn: faces 0 to 3 about Y by f quarter turns, face 4 about X
+    // by 3/2 pi, face 5 about X by pi/2. Drawing and generation use the same
+    // turns, so texture f matches face f. Identity for f > 5.
+    static MATH::cMatrix FaceRotation(UINT face);
+    // The noise offset of a seed: its three low bytes as x, y, z.
+    static MATH::cMatrix SeedOffset(DWORD seed);
+
+    void BuildFaceMesh();
+    void GenerateTextures();
+    // Latitude per texel, 1 at the equator and 0 at the poles, clamped to
+    // 0.01..0.99: maps[0] for the four side faces, maps[1] for the poles.
+    // Each map is resized to mapside_ x mapside_.
+    void BuildPolarMaps(std::vector<float> maps[2]) const;
+    // Appends a copy of the new weather map to weathermaps_ and returns the
+    // render target itself, which alone can be read back.
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
+                                                                       const MATH::cMatrix& position);
+    // 256 x 256 each: colour (A8R8G8B8), normal-map strength and alpha, row
+    // = weather, column = height.
+    void BuildColourGradients(DWORD* colour, float* bump, BYTE* alpha) const;
+    static void BuildEarthColourTable(std::vector<cPerlinNoiseMapType>& keys);
+    static void BuildGasColourTable(std::vector<cPerlinNoiseMapType>& keys);
+
+    boost::shared_ptr<GRAPHICS::cBasicModel> facemesh_;
     DWORD kind_;   // 0 earth-like, 1 gas giant
     DWORD id_;     // the server's planet id
-    float size_;
+    // Copies sharing the Direct3D texture of the render targets they were
+    // drawn into ("Diffuse", "Weather").
+    std::vector<GRAPHICS::cTextureObject> noisemaps_;
+    std::vector<GRAPHICS::cTextureObject> weathermaps_;
+    std::vector<GRAPHICS::cTextureObject> normalmaps_;   // "Normal"
+    boost::shared_ptr<GRAPHICS::cTextureObject> colourlookup_;   // "NoiseMap"
+    DWORD facetextureside_;   // noise and normal maps
+    DWORD mapside_;           // weather and polar maps
+    float size_;              // "Planetsize"
+    DWORD grid_;              // mesh cells along a face edge
+    DWORD seed_;              // its three low bytes offset the noise
+    MATH::cThrustMovement movement_;
+
+protected:
+    // A planet with no mesh and no textures, which draws nothing: for
+    // stand-ins that replace the drawing.
+    cPlanet();
+
+private:
+    void Construct(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
+                   unsigned grid);
 };
 
 } // namespace OBJECTS

@@ -20,14 +20,14 @@ TEST(ShaderManager, LoadsLazilyOnceAndFailedLoadsAreNotRetried)
     cGfxApp app;
     ASSERT_TRUE(app.ok());
     cShaderManager& m = app.shaders();
-    cShader* missing = m.GetShader(7);
-    ASSERT_EQ(m.shaders_.size(), 8u);
-    for (int i = 0; i < 7; ++i)
+    cShader* missing = m.GetShader(2);   // no shader2.fx is shipped
+    ASSERT_EQ(m.shaders_.size(), 3u);
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(m.shaders_[i], nullptr);
     EXPECT_EQ(missing->effect_, nullptr);
     EXPECT_EQ(missing->owner_, &m);
-    EXPECT_EQ(m.GetShader(7), missing);
-    EXPECT_EQ(app.LogCount("Failed to load shader7.fx"), 1);
+    EXPECT_EQ(m.GetShader(2), missing);
+    EXPECT_EQ(app.LogCount("Failed to load shader2.fx"), 1);
 
     // Without an effect every call is skipped: its users draw nothing.
     missing->Begin("Anything");
@@ -193,6 +193,9 @@ TEST(ShippedEffects, EveryFileCompilesAndDeclaresWhatTheGameSets)
     expected[3] = {{"SkyboxShader"}, {"ModelViewProj", "Diffuse"}};
     expected[5] = {{"Partical"}, {"Proj", "Diffuse"}};
     expected[6] = {{"Noise3d"}, {"ModelPosition", "Proj", "permTexture2d", "permGradTexture", "freqency", "amplitude"}};
+    expected[7] = {{"PlanetShader", "EarthWeatherShader", "GasWeatherShader"},
+                   {"Planetsize", "Diffuse", "Weather", "Normal", "NoiseMap", "PolarMap", "Proj", "ModelViewProj",
+                    "ModelViewIT", "LightVec", "EyeVec", "Specular_Power", "Diffuse_Material", "Specular_Material"}};
     sExpect& models = expected[1];
     models.techniques = {"ModelShader", "SunShader"};
     models.names = {"ModelViewProj", "ModelViewIT", "LightVec", "EyeVec", "Diffuse", "Specular_Power",

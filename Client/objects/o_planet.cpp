@@ -1,0 +1,268 @@
+#include "Client/objects/o_planet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Client/fileio/f_modelloader.h"
+#include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_shaderpramitem.h"
+#include "Client/graphics/g_shadertextureitem.h"
+#include "Client/graphics/g_vertexformats.h"
+#include "Client/processing/p_log.h"
+
+namespace OBJECTS {
+
+namespace {
+
+const float kPi = 3.14159265358979f;
+// The face square sits just inside the unit cube, so that its corners meet
+// the neighbouring faces' without a gap once pushed onto the sphere.
+const float kFaceDepth = 0.999f;
+
+struct sFaceVertex
+{
+    MATH::cVector3 position;
+    MATH::cVector3 normal;
+    float u, v;
+};
+static_assert(sizeof(sFaceVertex) == 32, "the face mesh is made in vertex format 4");
+
+GRAPHICS::cShaderPram FloatPram(const char* name, float value)
+{
+    GRAPHICS::cShaderPram p;
+    p.name_ = name;
+    p.type_ = GRAPHICS::cShaderPram::TYPE_FLOAT;
+    p.value_[0] = value;
+    return p;
+}
+
+GRAPHICS::cShaderPram VectorPram(const char* name, float x, float y, float z, float w)
+{
+    GRAPHICS::cShaderPram p;
+    p.name_ = name;
+    p.type_ = GRAPHICS::cShaderPram::TYPE_VECTOR_FIRST;
+    p.value_[0] = x;
+    p.value_[1] = y;
+    p.value_[2] = z;
+    p.value_[3] = w;
+    return p;
+}
+
+GRAPHICS::cShaderTextureItem TextureItem(const char* name, GRAPHICS::cTextureObject* texture)
+{
+    GRAPHICS::cShaderTextureItem item(0);
+    item.pram_.name_ = name;
+    item.pram_.source_ = GRAPHICS::cTexturePram::kSourceObject;
+    item.pram_.textureobject_ = texture;
+    return item;
+}
+
+// Keeps a value the caller gave within what the textures and the mesh can
+// take, with a log line when it had to be changed.
+unsigned Clamped(unsigned value, unsigned lo, unsigned hi, const char* what)
+{
+    const unsigned v = std::min(std::max(value, lo), hi);
+    if (v != value)
+        PROCESSING::LogLine(__FILE__, __LINE__,
+                            std::string("Planet ") + what + " " + std::to_string(value) + " out of range, using " +
+                                std::to_string(v));
+    return v;
+}
+
+} // namespace
+
+cPlanet::cPlanet()
+    : kind_(KIND_EARTH), id_(0), facetextureside_(0), mapside_(0), size_(0.0f), grid_(0), seed_(0)
+{
+}
+
+cPlanet::cPlanet(unsigned id, unsigned kind, unsigned seed, float size) : cPlanet()
+{
+    Construct(id, kind, seed, kFaceTextureSide, kMapSide, size, kGrid);
+}
+
+cPlanet::cPlanet(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
+                 unsigned grid)
+    : cPlanet()
+{
+    Construct(id, kind, seed, facetextureside, mapside, size, grid);
+}
+
+void cPlanet::Construct(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside,
+                        float size, unsigned grid)
+{
+    // 1. The kind and size may come from the server; the sides and grid from
+    // code. None of them may break the generation below.
+    id_ = id;
+    kind_ = kind;
+    seed_ = seed;
+    if (kind != KIND_EARTH && kind != KIND_GAS)
+        PROCESSING::LogLine(__FILE__, __LINE__, "Planet kind " + std::to_string(kind) + " unknown, drawn earth-like");
+    size_ = size;
+    if (!std::isfinite(size) || size < 0.0f) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Planet size is not a finite value of 0 or more, using 0");
+        size_ = 0.0f;
+    }
+    facetextureside_ = Clamped(facetextureside, kMinSide, kMaxSide, "face texture side");
+    mapside_ = Clamped(mapside, kMinSide, kMaxSide, "map side");
+    // The polar maps are built a quadrant at a time and mirrored.
+    if (mapside_ % 2) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Planet map side " + std::to_string(mapside_) + " is odd, using " +
+                                                    std::to_string(mapside_ - 1));
+        --mapside_;
+    }
+    grid_ = Clamped(grid, 1, kMaxGrid, "grid");
+
+    // 2.
+    for (UINT f = 0; f < kFaces; ++f)
+        normalmaps_.push_back(
+            GRAPHICS::cTextureObject(facetextureside_, facetextureside_, D3DFMT_A8R8G8B8, 0));
+
+    // 3.
+    BuildFaceMesh();
+    GenerateTextures();
+}
+
+cPlanet::~cPlanet()
+{
+    colourlookup_.reset();
+    normalmaps_.clear();
+    weathermaps_.clear();
+    noisemaps_.clear();
+    facemesh_.reset();
+}
+
+void cPlanet::Render()
+{
+    Draw(&movement_.world_, size_);
+}
+
+void cPlanet::Update(float dt)
+{
+    movement_.angularvelocity_.x = kSpin;
+    movement_.Update(dt);
+}
+
+const MATH::cMatrix& cPlanet::WorldMatrix() const
+{
+    return movement_.world_;
+}
+
+bool cPlanet::Acceptable(DWORD kind, float size)
+{
+    return (kind == KIND_EARTH || kind == KIND_GAS) && std::isfinite(size) && size > 0.0f;
+}
+
+MATH::cMatrix cPlanet::FaceRotation(UINT face)
+{
+    MATH::cMatrix r;
+    if (face < 4)
+        r.SetRotationY(float(face) * kPi / 2.0f);
+    else if (face == 4)
+        r.SetRotationX(3.0f * kPi / 2.0f);
+    else if (face == 5)
+        r.SetRotationX(kPi / 2.0f);
+    return r;
+}
+
+MATH::cMatrix cPlanet::SeedOffset(DWORD seed)
+{
+    MATH::cMatrix t;
+    t.SetTranslation(MATH::cVector3(float(seed & 255), float((seed >> 8) & 255), float((seed >> 16) & 255)));
+    return t;
+}
+
+void cPlanet::BuildFaceMesh()
+{
+    const DWORD n = std::min<DWORD>(std::max<DWORD>(grid_, 1), kMaxGrid);
+    const DWORD side = n + 1;
+    boost::shared_ptr<GRAPHICS::cBasicModel> mesh(new GRAPHICS::cBasicModel());
+
+    // 1.
+    mesh->spare_ = 0;
+    mesh->flags_ = 0;
+    mesh->trianglecount_ = 2 * n * n;
+    mesh->vertexcount_ = side * side;
+    mesh->vertexformat_ = GRAPHICS::VERTEX_NT;
+    mesh->vertexstride_ = GRAPHICS::VertexStride(GRAPHICS::VERTEX_NT);
+    mesh->rangecount_ = 1;
+    mesh->ranges_.reset(new GRAPHICS::sAttributeRange[1]);
+    mesh->ranges_[0] = {0, 0, mesh->trianglecount_, 0, mesh->vertexcount_};
+
+    // 2.
+    GRAPHICS::cShaderDesc desc;
+    desc.shader_ = kShader;
+    desc.technique_ = "PlanetShader";
+    desc.prams_.push_back(FloatPram("Planetsize", size_));
+    desc.prams_.push_back(FloatPram("Specular_Power", 30.0f));
+    desc.prams_.push_back(VectorPram("Diffuse_Material", 1.0f, 1.0f, 1.0f, 1.0f));
+    desc.prams_.push_back(VectorPram("Specular_Material", 0.8f, 0.8f, 0.8f, 0.8f));
+    mesh->materials_.resize(1);
+    mesh->materials_[0].descs_.push_back(desc);
+
+    // 3.
+    mesh->vertices_.reset(new BYTE[size_t(mesh->vertexcount_) * sizeof(sFaceVertex)]);
+    sFaceVertex* v = reinterpret_cast<sFaceVertex*>(mesh->vertices_.get());
+    const float fn = float(n);
+    for (DWORD r = 0; r <= n; ++r) {
+        for (DWORD c = 0; c <= n; ++c) {
+            MATH::cVector3 p(1.0f - 2.0f * float(c) / fn, 1.0f - 2.0f * float(r) / fn, kFaceDepth);
+            p.Normalize();
+            sFaceVertex& out = v[r * side + c];
+            out.position = p;
+            out.normal = p;
+            out.u = 1.0f - float(c) / fn;
+            out.v = 1.0f - float(r) / fn;
+        }
+    }
+
+    // 4.
+    mesh->indices_.reset(new BYTE[size_t(mesh->trianglecount_) * 3 * sizeof(WORD)]);
+    WORD* index = reinterpret_cast<WORD*>(mesh->indices_.get());
+    for (DWORD i = 0; i < n; ++i) {
+        for (DWORD j = 0; j < n; ++j) {
+            const WORD a = WORD(side * i + j);
+            const WORD b = WORD(side * (i + 1) + j);
+            *index++ = a;
+            *index++ = WORD(a + 1);
+            *index++ = WORD(b + 1);
+            *index++ = b;
+            *index++ = a;
+            *index++ = WORD(b + 1);
+        }
+    }
+
+    // 5.
+    FILEIO::cModelLoader::ComputeTangents(mesh.get());
+    FILEIO::cModelLoader::CreateBuffers(mesh.get());
+    mesh->ComputeBounds();
+    facemesh_ = mesh;
+}
+
+void cPlanet::Draw(const MATH::cMatrix* world, float size)
+{
+    if (!facemesh_)
+        return;
+    const MATH::cMatrix w = world ? *world : MATH::cMatrix();
+
+    // 1.
+    std::vector<GRAPHICS::cShaderPramItem> prams(1);
+    prams[0].pram_ = FloatPram("Planetsize", size);
+    prams[0].rangeindex_ = 0;
+
+    // 2-4. A planet is drawn only once it has every face's textures.
+    const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
+    std::vector<GRAPHICS::cShaderTextureItem> textures;
+    for (UINT f = 0; f < faces && colourlookup_; ++f) {
+        textures.push_back(TextureItem("Diffuse", &noisemaps_[f]));
+        textures.push_back(TextureItem("Weather", &weathermaps_[f]));
+        textures.push_back(TextureItem("Normal", &normalmaps_[f]));
+        textures.push_back(TextureItem("NoiseMap", colourlookup_.get()));
+        const MATH::cMatrix face = FaceRotation(f) * w;
+        facemesh_->Render(&face, &prams, &textures);
+        textures.clear();
+    }
+}
+
+} // namespace OBJECTS

@@ -1,0 +1,382 @@
+// The planet's generated surface: per face a fractal height field drawn on
+// the graphics card, a weather map (low-frequency noise mixed with the
+// latitude) and a normal map worked out here from both; per planet one
+// colour lookup made from the kind's colour gradients. Deterministic: the
+// same kind, seed, sides and grid give the same textures.
+#include "Client/objects/o_planet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <boost/scoped_array.hpp>
+#include <boost/scoped_ptr.hpp>
+
+#include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_gpuperlin.h"
+#include "Client/graphics/g_rendertargettexture.h"
+#include "Client/graphics/g_shader.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_standardvbobject.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/graphics/g_vertexformats.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+
+namespace OBJECTS {
+
+namespace {
+
+const float kPi = 3.14159265358979f;
+
+// Height field: seven octaves from frequency 2.
+const float kHeightFrequency = 2.0f;
+const UINT kHeightOctaves = 7;
+// Weather: three octaves from frequency 5.
+const float kWeatherFrequency = 5.0f;
+const UINT kWeatherOctaves = 3;
+const float kPersistence = 0.6f;
+
+const float kPolarMin = 0.01f;
+const float kPolarMax = 0.99f;
+// Height differences are tiny per texel; scaled by the side so a planet
+// looks equally rough at every texture size.
+const float kSlopeScale = 5.0f;
+const float kSlopeMax = 127.0f;
+
+const UINT kTable = cPlanet::kLookupSide;
+
+// One resampled gradient entry: alpha, red, green, blue, bump, power.
+struct sEntry
+{
+    float v[6];
+};
+
+// b f + a (1 - f), written so that equal ends give exactly that value:
+// otherwise rows between keys that share a gradient would differ in the last
+// bit, and a power of 30 could come out as 29.999998 and change the alpha.
+float Mix(float a, float b, float f)
+{
+    return a + (b - a) * f;
+}
+
+sEntry Values(const cPerlinNoiseMap& s)
+{
+    return {{s.alpha_, s.red_, s.green_, s.blue_, s.bump_, s.power_}};
+}
+
+// The gradient at 256 evenly spaced positions 0..1, stepping in single
+// precision as the rows do. Beyond the last stop the last segment goes on.
+void Resample(const std::vector<cPerlinNoiseMap>& stops, float step, sEntry out[kTable])
+{
+    if (stops.size() < 2) {
+        const sEntry e = stops.empty() ? sEntry{} : Values(stops[0]);
+        std::fill(out, out + kTable, e);
+        return;
+    }
+    const size_t last = stops.size() - 1;
+    size_t j = 1;
+    float t = 0.0f;
+    for (UINT i = 0; i < kTable; ++i, t += step) {
+        while (stops[j].position_ <= t && j != last)
+            ++j;
+        const float p0 = stops[j - 1].position_, p1 = stops[j].position_;
+        // Two stops at one place mark a sharp edge; only the last pair can
+        // be reached that way, and then the later stop holds.
+        const float f = p1 != p0 ? (t - p0) / (p1 - p0) : 1.0f;
+        const sEntry a = Values(stops[j - 1]), b = Values(stops[j]);
+        for (int k = 0; k < 6; ++k)
+            out[i].v[k] = Mix(a.v[k], b.v[k], f);
+    }
+}
+
+DWORD Channel(float v, int shift)
+{
+    const int c = std::min(std::max(int(v * 255.0f), 0), 255);
+    return DWORD(c) << shift;
+}
+
+// A stop list, written the way the tables are read: position, alpha, red,
+// green, blue, bump.
+std::vector<cPerlinNoiseMap> Gradient(std::initializer_list<std::initializer_list<float>> rows)
+{
+    std::vector<cPerlinNoiseMap> stops;
+    for (const auto& r : rows) {
+        const float* v = r.begin();
+        stops.emplace_back(v[0], v[1], v[2], v[3], v[4], v[5]);
+    }
+    return stops;
+}
+
+void AddPair(std::vector<cPerlinNoiseMapType>& keys, float first, float second,
+             const std::vector<cPerlinNoiseMap>& gradient)
+{
+    keys.emplace_back(first, gradient);
+    keys.emplace_back(second, gradient);
+}
+
+// Low byte of each texel of an A8R8G8B8 target (its blue), as 0..1.
+void ReadBlue(GRAPHICS::cRenderTargetTexture& texture, std::vector<float>& out)
+{
+    const size_t count = size_t(texture.width_) * texture.height_;
+    out.resize(count);
+    void* bits = nullptr;
+    texture.Lock(&bits);
+    const BYTE* texel = static_cast<const BYTE*>(bits);
+    for (size_t k = 0; k < count; ++k)
+        out[k] = float(texel[4 * k]) / 255.0f;
+    texture.Unlock();
+}
+
+// The application makes the noise tables at start-up; a planet made
+// without them (a display built before start-up has) makes its own.
+GRAPHICS::cGpuPerlin* Perlin(boost::scoped_ptr<GRAPHICS::cGpuPerlin>& own)
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    if (res && res->perlin_)
+        return res->perlin_.get();
+    own.reset(new GRAPHICS::cGpuPerlin());
+    return own.get();
+}
+
+} // namespace
+
+void cPlanet::GenerateTextures()
+{
+    const UINT s = facetextureside_, m = mapside_;
+
+    // 1.
+    std::vector<float> polar[2];
+    BuildPolarMaps(polar);
+
+    // 2.
+    boost::scoped_ptr<GRAPHICS::cGpuPerlin> ownperlin;
+    GRAPHICS::cGpuPerlin* perlin = Perlin(ownperlin);
+
+    // 3.
+    boost::scoped_array<DWORD> colour(new DWORD[kTable * kTable]());
+    boost::scoped_array<float> bump(new float[kTable * kTable]());
+    boost::scoped_array<BYTE> alpha(new BYTE[kTable * kTable]());
+    BuildColourGradients(colour.get(), bump.get(), alpha.get());
+
+    // 4.
+    boost::shared_ptr<GRAPHICS::cTextureObject> lookup(
+        new GRAPHICS::cTextureObject(kTable, kTable, D3DFMT_A8R8G8B8, 1));
+    void* bits = nullptr;
+    lookup->Lock(&bits);
+    std::memcpy(bits, colour.get(), kTable * kTable * sizeof(DWORD));
+    lookup->Unlock();
+    colourlookup_ = lookup;
+
+    // 5, 6. The targets themselves are kept until they are read back: only
+    // they know how to copy their contents out.
+    const MATH::cMatrix offset = SeedOffset(seed_);
+    std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
+    for (UINT f = 0; f < kFaces; ++f) {
+        const MATH::cMatrix position = FaceRotation(f) * offset;
+        boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
+            facemesh_, position, s, s, kHeightFrequency, kHeightOctaves, kPersistence));
+        noisetargets.push_back(noise);
+        noisemaps_.push_back(*noise);
+        weathertargets.push_back(RenderWeatherMap(polar[f < 4 ? 0 : 1], position));
+    }
+
+    // 7.
+    const UINT q = std::max(s / m, 1u);
+    std::vector<float> height, weather;
+    for (UINT f = 0; f < kFaces; ++f) {
+        ReadBlue(*noisetargets[f], height);
+        ReadBlue(*weathertargets[f], weather);
+        normalmaps_[f].Lock(&bits);
+        BYTE* out = static_cast<BYTE*>(bits);
+        for (UINT y = 0; y < s; ++y) {
+            for (UINT x = 0; x < s; ++x) {
+                // 7.1
+                const float h = height[size_t(y) * s + x];
+                float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
+                float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
+                dx *= kSlopeScale * float(s);
+                dy *= kSlopeScale * float(s);
+                // 7.2 The weather map is coarser; a face side that is not a
+                // multiple of it must not read past its last row or column.
+                const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
+                const float w = weather[size_t(wy) * m + wx];
+                const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
+                // 7.3
+                dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
+                dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
+                // 7.4
+                const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
+                // 7.5 Red the x slope, green the y slope, blue the z part.
+                BYTE* t = out + 4 * (size_t(y) * s + x);
+                t[0] = BYTE(int(z));
+                t[1] = BYTE(int(dy + 128.0f));
+                t[2] = BYTE(int(dx + 128.0f));
+                t[3] = alpha[i];
+            }
+        }
+        normalmaps_[f].Unlock();
+    }
+}
+
+void cPlanet::BuildPolarMaps(std::vector<float> maps[2]) const
+{
+    const UINT m = mapside_, half = m / 2;
+    const float h = float(half);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<float>& map = maps[k];
+        map.assign(size_t(m) * m, 0.0f);
+        // 1. One quadrant.
+        for (UINT b = 0; b < half; ++b) {
+            for (UINT a = 0; a < half; ++a) {
+                MATH::cVector3 d = k == 0 ? MATH::cVector3(h, float(a) - h, float(b) - h)
+                                          : MATH::cVector3(float(a) - h, float(b) - h, h);
+                d.Normalize();
+                const float value = (2.0f / kPi) * (kPi / 2.0f - std::fabs(std::asin(-d.z)));
+                map[size_t(b) * m + a] = std::min(std::max(value, kPolarMin), kPolarMax);
+            }
+        }
+        // 2. Left to right.
+        for (UINT b = 0; b < half; ++b)
+            for (UINT a = 0; a < half; ++a)
+                map[size_t(b) * m + (m - 1 - a)] = map[size_t(b) * m + a];
+        // 3. Top to bottom.
+        for (UINT b = 0; b < half; ++b)
+            for (UINT a = 0; a < m; ++a)
+                map[size_t(m - 1 - b) * m + a] = map[size_t(b) * m + a];
+    }
+}
+
+boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(const std::vector<float>& polarmap,
+                                                                           const MATH::cMatrix& position)
+{
+    const UINT m = mapside_;
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    boost::scoped_ptr<GRAPHICS::cGpuPerlin> ownperlin;
+    GRAPHICS::cGpuPerlin* perlin = Perlin(ownperlin);
+
+    // 1.
+    boost::scoped_ptr<GRAPHICS::cRenderTargetTexture> noise(
+        perlin->RenderNoiseTexture(facemesh_, position, m, m, kWeatherFrequency, kWeatherOctaves, kPersistence));
+
+    // 2. A polar map of the wrong size (not ours) reads as the equator.
+    GRAPHICS::cTextureObject polar(m, m, D3DFMT_L8, 1);
+    void* bits = nullptr;
+    polar.Lock(&bits);
+    BYTE* texel = static_cast<BYTE*>(bits);
+    for (size_t k = 0; k < size_t(m) * m; ++k)
+        texel[k] = k < polarmap.size() ? BYTE(int(polarmap[k] * 255.0f)) : BYTE(int(kPolarMax * 255.0f));
+    polar.Unlock();
+
+    // 3.
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
+        new GRAPHICS::cRenderTargetTexture(m, m, D3DFMT_A8R8G8B8));
+    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad;
+    if (res && res->vertexbuffers_)
+        quad = res->vertexbuffers_->AddObject(false, GRAPHICS::VERTEX_T, 6);
+    if (quad)
+        quad->SetTexturedQuadUV(0, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f);
+
+    // 4. Placed in the static buffer when the target's scene begins.
+    MATH::cMatrix proj;
+    proj.SetOrthographic(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    target->BeginRender();
+    if (quad && res->shaders_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_)) {
+        GRAPHICS::cShader* shader = res->shaders_->GetShader(kShader);
+        shader->Begin(kind_ == KIND_GAS ? "GasWeatherShader" : "EarthWeatherShader");
+        quad->SetVertexDeclaration();
+        quad->SetStreamSource(0);
+        shader->SetMatrix("Proj", proj);
+        shader->SetTextureObject("Weather", noise.get());
+        shader->SetTextureObject("PolarMap", &polar);
+        shader->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+    }
+    target->EndRender();
+
+    // 5. The noise target, the quad and the polar texture go with this scope.
+    weathermaps_.push_back(*target);
+    return target;
+}
+
+void cPlanet::BuildColourGradients(DWORD* colour, float* bump, BYTE* alpha) const
+{
+    std::vector<cPerlinNoiseMapType> keys;
+    if (kind_ == KIND_GAS)
+        BuildGasColourTable(keys);
+    else
+        BuildEarthColourTable(keys);
+
+    const float step = 1.0f / 255.0f;
+    float lat = 0.0f;
+    UINT row = 0;
+    sEntry g0[kTable], g1[kTable];
+    for (size_t k = 0; k + 1 < keys.size(); ++k) {
+        // 1.
+        Resample(keys[k].gradient_, step, g0);
+        Resample(keys[k + 1].gradient_, step, g1);
+        const float key0 = keys[k].key_, key1 = keys[k + 1].key_;
+        // 2.
+        while (lat < key1 && row < kTable) {
+            const float g = key1 != key0 ? (lat - key0) / (key1 - key0) : 0.0f;
+            for (UINT i = 0; i < kTable; ++i) {
+                float v[6];
+                for (int c = 0; c < 6; ++c)
+                    v[c] = Mix(g0[i].v[c], g1[i].v[c], g);
+                const size_t at = size_t(row) * kTable + i;
+                colour[at] = Channel(v[0], 24) | Channel(v[1], 16) | Channel(v[2], 8) | Channel(v[3], 0);
+                bump[at] = v[4];
+                // The low byte on purpose: with every stop's power at 30 this
+                // is 226 throughout, which the planet effect expects.
+                alpha[at] = BYTE(int(v[5] * 255.0f) & 0xFF);
+            }
+            ++row;
+            lat += step;
+        }
+    }
+}
+
+void cPlanet::BuildEarthColourTable(std::vector<cPerlinNoiseMapType>& keys)
+{
+    // Polar ice.
+    AddPair(keys, 0.0f, 0.08f,
+            Gradient({{0, 0.1f, 1, 1, 1, 0.01f}, {0.4f, 0.1f, 1, 1, 1, 0.01f}, {0.4f, 0.1f, 1, 1, 1, 0.01f},
+                      {0.65f, 0.1f, 1, 1, 1, 0.01f}, {0.8f, 0.1f, 1, 1, 1, 0.5f}, {1, 0.1f, 1, 1, 1, 1}}));
+    AddPair(keys, 0.15f, 0.23f,
+            Gradient({{0, 0.1f, 0, 0, 0.3f, 0.01f}, {0.38f, 0.1f, 0, 0, 0.5f, 0.01f},
+                      {0.4f, 0.1f, 0.2f, 0.3f, 0.7f, 0.01f}, {0.4f, 0.2f, 0.15f, 0.6f, 0.5f, 0.01f},
+                      {0.45f, 0.5f, 0.15f, 0.4f, 0.1f, 0.01f}, {0.6f, 0.5f, 0.2f, 0.4f, 0.15f, 0.01f},
+                      {0.65f, 0.3f, 0.6f, 0.3f, 0.2f, 0.01f}, {0.8f, 0.45f, 0.9f, 0.6f, 0.3f, 0.5f},
+                      {0.85f, 0.35f, 0.8f, 0.8f, 0.8f, 0.5f}, {1, 0.3f, 1, 1, 1, 1}}));
+    AddPair(keys, 0.38f, 0.5f,
+            Gradient({{0, 0.1f, 0, 0, 0.3f, 0.01f}, {0.38f, 0.1f, 0, 0, 0.5f, 0.01f},
+                      {0.4f, 0.1f, 0.2f, 0.2f, 0.7f, 0.01f}, {0.4f, 0.2f, 0.4f, 0.6f, 0.25f, 0.01f},
+                      {0.6f, 0.2f, 0.5f, 0.7f, 0.3f, 0.01f}, {0.65f, 0.2f, 0.5f, 0.3f, 0.2f, 0.01f},
+                      {0.8f, 0.45f, 0.9f, 0.6f, 0.3f, 0.5f}, {0.85f, 0.35f, 0.8f, 0.8f, 0.8f, 0.5f},
+                      {1, 0.3f, 1, 1, 1, 1}}));
+    AddPair(keys, 0.6f, 0.75f,
+            Gradient({{0, 0.1f, 0, 0, 0.3f, 0.01f}, {0.38f, 0.1f, 0, 0, 0.5f, 0.01f},
+                      {0.4f, 0.1f, 0.2f, 0.2f, 0.7f, 0.01f}, {0.4f, 0.2f, 0.2f, 0.6f, 0.2f, 0.01f},
+                      {0.45f, 0.2f, 0.6f, 0.6f, 0.4f, 0.01f}, {0.6f, 0.2f, 0.7f, 0.7f, 0.5f, 0.01f},
+                      {0.65f, 0.2f, 0.6f, 0.3f, 0.2f, 0.01f}, {0.8f, 0.45f, 0.9f, 0.6f, 0.3f, 0.5f},
+                      {0.85f, 0.35f, 0.8f, 0.8f, 0.8f, 0.5f}, {1, 0.3f, 1, 1, 1, 1}}));
+    // The equator; the last key lies above 1 so that all 256 rows fill.
+    AddPair(keys, 0.8f, 1.01f,
+            Gradient({{0, 0.1f, 0, 0, 0.3f, 0.01f}, {0.38f, 0.1f, 0, 0, 0.5f, 0.01f},
+                      {0.4f, 0.1f, 0.2f, 0.2f, 0.7f, 0.01f}, {0.4f, 0.2f, 0.2f, 0.5f, 0.3f, 0.01f},
+                      {0.45f, 0.2f, 0.8f, 0.8f, 0.5f, 0.01f}, {0.6f, 0.2f, 0.9f, 0.8f, 0.6f, 0.01f},
+                      {0.65f, 0.2f, 0.6f, 0.3f, 0.2f, 0.01f}, {0.8f, 0.15f, 0.9f, 0.6f, 0.3f, 0.5f},
+                      {0.85f, 0.15f, 0.8f, 0.8f, 0.8f, 0.5f}, {1, 0.1f, 1, 1, 1, 1}}));
+}
+
+void cPlanet::BuildGasColourTable(std::vector<cPerlinNoiseMapType>& keys)
+{
+    AddPair(keys, 0.0f, 0.1f,
+            Gradient({{0, 0.2f, 0.8f, 0, 0.1f, 0.1f}, {0.5f, 0.2f, 0.9f, 0.6f, 0.1f, 0.1f},
+                      {1, 0.2f, 0.6f, 0.4f, 0.1f, 1}}));
+    AddPair(keys, 0.4f, 0.6f,
+            Gradient({{0, 0.2f, 0.7f, 0, 0, 0.1f}, {0.5f, 0.2f, 0.6f, 0, 0, 0.1f}, {1, 0.2f, 0.7f, 0, 0, 1}}));
+    AddPair(keys, 0.9f, 1.01f,
+            Gradient({{0, 0.2f, 0.4f, 0, 0, 0.1f}, {0.5f, 0.2f, 0.3f, 0, 0, 0.1f}, {1, 0.2f, 0.3f, 0, 0, 1}}));
+}
+
+} // namespace OBJECTS

@@ -1,0 +1,256 @@
+// Planets generated and drawn on a real device: the textures read back and
+// checked against what they are made from, bad construction values, and the
+// planet drawn into the back buffer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_render.h"
+#include "t_planetapp.h"
+
+using OBJECTS::cPlanet;
+using PLANETTEST::ReadRenderTarget;
+using PLANETTEST::ReadTexels;
+
+namespace {
+
+const UINT kFace = 64;
+const UINT kMap = 32;
+const DWORD kSeed = 11259375u;
+
+std::unique_ptr<cPlanet> Small(DWORD kind, DWORD seed = kSeed)
+{
+    return std::unique_ptr<cPlanet>(new cPlanet(3, kind, seed, kFace, kMap, 0.5f, 10));
+}
+
+double Mean(const std::vector<uint8_t>& texels, UINT side, UINT row0, UINT row1, UINT col0, UINT col1)
+{
+    double sum = 0.0;
+    for (UINT y = row0; y < row1; ++y)
+        for (UINT x = col0; x < col1; ++x)
+            sum += texels[4 * (y * side + x)];
+    return sum / double((row1 - row0) * (col1 - col0));
+}
+
+} // namespace
+
+TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    std::unique_ptr<cPlanet> planet = Small(cPlanet::KIND_EARTH);
+    EXPECT_EQ(planet->id_, 3u);
+    EXPECT_EQ(planet->seed_, kSeed);
+    EXPECT_EQ(planet->grid_, 10u);
+    EXPECT_FLOAT_EQ(planet->size_, 0.5f);
+    ASSERT_TRUE(planet->facemesh_);
+    EXPECT_EQ(planet->facemesh_->vertexcount_, 121u);
+    ASSERT_EQ(planet->noisemaps_.size(), 6u);
+    ASSERT_EQ(planet->weathermaps_.size(), 6u);
+    ASSERT_EQ(planet->normalmaps_.size(), 6u);
+    ASSERT_TRUE(planet->colourlookup_);
+
+    // The lookup holds the colour table as built.
+    std::vector<DWORD> colour(256 * 256);
+    std::vector<float> bump(256 * 256);
+    std::vector<BYTE> alpha(256 * 256);
+    planet->BuildColourGradients(colour.data(), bump.data(), alpha.data());
+    const std::vector<uint8_t> lookup = ReadTexels(*planet->colourlookup_);
+    ASSERT_EQ(lookup.size(), colour.size() * 4);
+    EXPECT_TRUE(std::equal(colour.begin(), colour.end(), reinterpret_cast<const DWORD*>(lookup.data())));
+
+    std::vector<uint8_t> firstnoise;
+    for (UINT f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        const std::vector<uint8_t> noise = ReadRenderTarget(planet->noisemaps_[f]);
+        const std::vector<uint8_t> weather = ReadRenderTarget(planet->weathermaps_[f]);
+        const std::vector<uint8_t> normal = ReadTexels(planet->normalmaps_[f]);
+        ASSERT_EQ(noise.size(), kFace * kFace * 4);
+        ASSERT_EQ(weather.size(), kMap * kMap * 4);
+        ASSERT_EQ(normal.size(), kFace * kFace * 4);
+
+        // A fractal height field: spread over the range and different per face.
+        const auto range = std::minmax_element(noise.begin(), noise.end());
+        EXPECT_LT(*range.first, 100);
+        EXPECT_GT(*range.second, 150);
+        if (f == 0) {
+            firstnoise = noise;
+        } else {
+            EXPECT_NE(noise, firstnoise);
+        }
+
+        // Each normal texel from its height, its neighbours' and the weather
+        // texel above it, with the bump and alpha of that (weather, height).
+        const UINT q = kFace / kMap;
+        int flat = 0;
+        for (UINT y = 0; y < kFace; ++y) {
+            for (UINT x = 0; x < kFace; ++x) {
+                const uint8_t* n = &normal[4 * (y * kFace + x)];
+                const float h = noise[4 * (y * kFace + x)] / 255.0f;
+                float dx = x + 1 < kFace ? h - noise[4 * (y * kFace + x + 1)] / 255.0f : 0.0f;
+                float dy = y + 1 < kFace ? h - noise[4 * ((y + 1) * kFace + x)] / 255.0f : 0.0f;
+                const float w = weather[4 * ((y / q) * kMap + x / q)] / 255.0f;
+                const size_t i = size_t(int(w * 255.0f)) * 256 + size_t(int(h * 255.0f));
+                dx = std::clamp(dx * 5.0f * kFace * bump[i], -127.0f, 127.0f);
+                dy = std::clamp(dy * 5.0f * kFace * bump[i], -127.0f, 127.0f);
+                const float z = std::clamp(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f, 255.0f);
+                ASSERT_NEAR(n[2], int(dx + 128.0f), 1) << x << "," << y;
+                ASSERT_NEAR(n[1], int(dy + 128.0f), 1) << x << "," << y;
+                ASSERT_NEAR(n[0], int(z), 1) << x << "," << y;
+                ASSERT_EQ(n[3], 226);
+                if (x + 1 == kFace) {
+                    ASSERT_EQ(n[2], 128) << "no slope past the last column";
+                }
+                if (x + 1 < kFace && y + 1 < kFace && noise[4 * (y * kFace + x)] == noise[4 * (y * kFace + x + 1)] &&
+                    noise[4 * (y * kFace + x)] == noise[4 * ((y + 1) * kFace + x)]) {
+                    ++flat;
+                    ASSERT_EQ(n[2], 128);
+                    ASSERT_EQ(n[1], 128);
+                    ASSERT_EQ(n[0], 255);
+                }
+            }
+        }
+        EXPECT_GT(flat, 0);
+
+        // The weather follows the latitude: side faces are warmer along the
+        // middle rows than along the top and bottom; pole faces are coldest
+        // in the middle, at the pole.
+        const double middle = Mean(weather, kMap, kMap / 2 - 2, kMap / 2 + 2, 0, kMap);
+        const double edges = (Mean(weather, kMap, 0, 2, 0, kMap) + Mean(weather, kMap, kMap - 2, kMap, 0, kMap)) / 2;
+        const double centre = Mean(weather, kMap, kMap / 2 - 3, kMap / 2 + 3, kMap / 2 - 3, kMap / 2 + 3);
+        const double corner = Mean(weather, kMap, 0, 4, 0, 4);
+        if (f < 4) {
+            EXPECT_GT(middle, edges + 40);
+        } else {
+            EXPECT_LT(centre + 40, corner);
+        }
+    }
+}
+
+TEST(PlanetGeneration, SameValuesSameTexturesOtherSeedOrKindOtherTextures)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    std::unique_ptr<cPlanet> a = Small(cPlanet::KIND_GAS);
+    std::unique_ptr<cPlanet> b = Small(cPlanet::KIND_GAS);
+    std::unique_ptr<cPlanet> otherseed = Small(cPlanet::KIND_GAS, kSeed + 1);
+    std::unique_ptr<cPlanet> earth = Small(cPlanet::KIND_EARTH);
+    for (UINT f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(ReadTexels(a->normalmaps_[f]), ReadTexels(b->normalmaps_[f]));
+        EXPECT_EQ(ReadRenderTarget(a->weathermaps_[f]), ReadRenderTarget(b->weathermaps_[f]));
+        EXPECT_NE(ReadRenderTarget(a->noisemaps_[f]), ReadRenderTarget(otherseed->noisemaps_[f]));
+        // The same noise, but the weather is mixed another way.
+        EXPECT_EQ(ReadRenderTarget(a->noisemaps_[f]), ReadRenderTarget(earth->noisemaps_[f]));
+        EXPECT_NE(ReadRenderTarget(a->weathermaps_[f]), ReadRenderTarget(earth->weathermaps_[f]));
+    }
+    EXPECT_EQ(ReadTexels(*a->colourlookup_), ReadTexels(*b->colourlookup_));
+    EXPECT_NE(ReadTexels(*a->colourlookup_), ReadTexels(*earth->colourlookup_));
+}
+
+// Values that would divide by zero, read past the weather map, overflow the
+// 16-bit indices or put NaN into the effect are corrected with a log line.
+TEST(PlanetGeneration, BadConstructionValuesAreCorrectedNotFollowed)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    const float nan = std::nanf("");
+    struct sCase
+    {
+        const char* what;
+        DWORD kind; UINT face; UINT map; float size; UINT grid;
+        UINT wantface; UINT wantmap; float wantsize; UINT wantgrid;
+        const char* log;
+    };
+    const sCase cases[] = {
+        {"zero sides and grid", 0, 0, 0, 1.0f, 0, 2, 2, 1.0f, 1, "Planet grid 0 out of range, using 1"},
+        {"map larger than face", 0, 16, 64, 1.0f, 10, 16, 64, 1.0f, 10, nullptr},
+        {"face not a multiple of map", 1, 100, 64, 1.0f, 10, 100, 64, 1.0f, 10, nullptr},
+        {"odd map side", 0, 16, 9, 1.0f, 10, 16, 8, 1.0f, 10, "Planet map side 9 is odd, using 8"},
+        {"grid too fine for 16-bit indices", 0, 8, 8, 1.0f, 1000, 8, 8, 1.0f, 255, "Planet grid 1000 out of range"},
+        {"unknown kind", 9, 16, 8, 1.0f, 10, 16, 8, 1.0f, 10, "Planet kind 9 unknown, drawn earth-like"},
+        {"NaN size", 0, 16, 8, nan, 10, 16, 8, 0.0f, 10, "Planet size is not a finite value"},
+        {"negative size", 1, 16, 8, -2.0f, 10, 16, 8, 0.0f, 10, "Planet size is not a finite value"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.log ? app.LogCount(c.log) : 0;
+        std::unique_ptr<cPlanet> p(new cPlanet(1, c.kind, 5, c.face, c.map, c.size, c.grid));
+        EXPECT_EQ(p->facetextureside_, c.wantface);
+        EXPECT_EQ(p->mapside_, c.wantmap);
+        EXPECT_EQ(p->size_, c.wantsize);
+        EXPECT_EQ(p->grid_, c.wantgrid);
+        EXPECT_EQ(p->kind_, c.kind);
+        EXPECT_EQ(p->facemesh_->materials_[0].descs_[0].prams_[0].value_[0], c.wantsize);
+        ASSERT_EQ(p->normalmaps_.size(), 6u);
+        ASSERT_EQ(p->weathermaps_.size(), 6u);
+        EXPECT_EQ(p->normalmaps_[5].width_, c.wantface);
+        EXPECT_EQ(p->weathermaps_[5].width_, c.wantmap);
+        if (c.log) {
+            EXPECT_EQ(app.LogCount(c.log), before + 1) << app.Log();
+        }
+    }
+}
+
+TEST(PlanetDrawing, TheLitSideFacesTheLightFromEveryDirection)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    std::unique_ptr<cPlanet> planet = Small(cPlanet::KIND_EARTH);
+    GRAPHICS::cRender& render = *app.resource().render_;
+    render.SetViewMatrix(MATH::cMatrix());
+    render.SetPerspective(30.0f, 1.0f, 100.0f);
+
+    // Clears to black, draws the planet with `world` at size 1, and reads
+    // the brightness at the centre and in a corner.
+    auto draw = [&](const MATH::cMatrix* world, const MATH::cVector3& light, int* centre, int* corner) {
+        render.light_ = light;
+        render.BeginRender();
+        app.device().device()->BeginScene();
+        app.device().device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        planet->Draw(world, 1.0f);
+        render.EndRender();
+        app.device().device()->EndScene();
+        const std::vector<uint8_t> pixels = app.device().ReadBackBuffer();
+        auto bright = [&](UINT x, UINT y) {
+            const uint8_t* p = &pixels[4 * (y * PLANETTEST::cPlanetApp::kWidth + x)];
+            return int(p[0]) + p[1] + p[2];
+        };
+        *centre = bright(PLANETTEST::cPlanetApp::kWidth / 2, PLANETTEST::cPlanetApp::kHeight / 2);
+        *corner = bright(2, 2);
+    };
+
+    // Turned so that each face in turn (and an edge) looks at the camera,
+    // 4 units ahead: lit with the light behind the camera, dark against it.
+    const float pi = 3.14159265f;
+    struct sTurn { const char* what; char axis; float angle; };
+    const sTurn turns[] = {{"face 0", 'y', 0.0f},     {"faces 0 and 1", 'y', pi / 4}, {"face 2", 'y', pi},
+                           {"a pole", 'x', pi / 2},   {"the other pole", 'x', -pi / 2}};
+    for (const sTurn& t : turns) {
+        SCOPED_TRACE(t.what);
+        MATH::cMatrix world;
+        if (t.axis == 'x') {
+            world.SetRotationX(t.angle);
+        } else {
+            world.SetRotationY(t.angle);
+        }
+        world.SetTranslation(MATH::cVector3(0.0f, 0.0f, 4.0f));
+        int lit = 0, dark = 0, corner = 0;
+        draw(&world, MATH::cVector3(0.0f, 0.0f, -1.0f), &lit, &corner);
+        EXPECT_EQ(corner, 0);
+        EXPECT_GT(lit, 30);
+        draw(&world, MATH::cVector3(0.0f, 0.0f, 1.0f), &dark, &corner);
+        EXPECT_LT(dark * 3, lit);
+    }
+    EXPECT_EQ(app.LogCount("does not declare"), 0) << app.Log();
+
+    // Without a world matrix the planet stands around the camera, which sees
+    // only the insides of its faces: all culled.
+    int centre = 0, corner = 0;
+    draw(nullptr, MATH::cVector3(0.0f, 0.0f, -1.0f), &centre, &corner);
+    EXPECT_EQ(centre, 0);
+}

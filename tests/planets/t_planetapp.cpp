@@ -1,0 +1,97 @@
+#include "t_planetapp.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Client/graphics/g_gpuperlin.h"
+#include "Client/graphics/g_render.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_texturestate.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/processing/p_log.h"
+
+namespace PLANETTEST {
+
+cPlanetApp::cPlanetApp() : folder_("planets"), device_(kWidth, kHeight)
+{
+    if (!ok())
+        return;
+    PROCESSING::g_resource = &resource_;
+    resource_.log_.reset(new PROCESSING::cLog("client.log"));
+    resource_.render_.reset(new GRAPHICS::cRender());
+    device_.device()->AddRef();   // the renderer releases its own reference
+    resource_.render_->device_ = device_.device();
+    resource_.render_->presentparameters_.BackBufferWidth = kWidth;
+    resource_.render_->presentparameters_.BackBufferHeight = kHeight;
+    resource_.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
+    resource_.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+    resource_.shaders_.reset(new GRAPHICS::cShaderManager());
+    resource_.perlin_.reset(new GRAPHICS::cGpuPerlin());
+}
+
+cPlanetApp::~cPlanetApp()
+{
+    resource_.perlin_.reset();
+    resource_.shaders_.reset();
+    resource_.vertexbuffers_.reset();
+    resource_.render_.reset();
+    resource_.log_.reset();
+    PROCESSING::g_resource = nullptr;
+}
+
+std::string cPlanetApp::Log() const
+{
+    std::ifstream in(folder_.dir() + "/client.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int cPlanetApp::LogCount(const std::string& text) const
+{
+    std::istringstream in(Log());
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos)
+            ++n;
+    return n;
+}
+
+std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel)
+{
+    std::vector<uint8_t> out(size_t(texture.width_) * texture.height_ * bytespertexel);
+    void* bits = nullptr;
+    texture.Lock(&bits);
+    std::memcpy(out.data(), bits, out.size());
+    texture.Unlock();
+    return out;
+}
+
+std::vector<uint8_t> ReadRenderTarget(GRAPHICS::cTextureObject& target)
+{
+    std::vector<uint8_t> out;
+    IDirect3DDevice9* device = GRAPHICS::RenderDevice();
+    IDirect3DTexture9* copy = nullptr;
+    if (!device || !target.texture_ ||
+        FAILED(device->CreateTexture(target.width_, target.height_, 1, 0, target.format_, D3DPOOL_SYSTEMMEM, &copy,
+                                     nullptr)))
+        return out;
+    IDirect3DSurface9* from = nullptr;
+    IDirect3DSurface9* to = nullptr;
+    D3DLOCKED_RECT r;
+    if (SUCCEEDED(target.texture_->GetSurfaceLevel(0, &from)) && SUCCEEDED(copy->GetSurfaceLevel(0, &to)) &&
+        SUCCEEDED(device->GetRenderTargetData(from, to)) && SUCCEEDED(copy->LockRect(0, &r, nullptr, 0))) {
+        out.resize(size_t(target.width_) * target.height_ * 4);
+        std::memcpy(out.data(), r.pBits, out.size());
+        copy->UnlockRect(0);
+    }
+    if (from)
+        from->Release();
+    if (to)
+        to->Release();
+    copy->Release();
+    return out;
+}
+
+} // namespace PLANETTEST
