@@ -1,0 +1,100 @@
+#include "Client/userinterface/u_systemsubmenu.h"
+
+#include <cstdio>
+#include <string>
+#include "Client/objects/o_convertersystemdescription.h"
+#include "Client/objects/o_dockedship.h"
+#include "Client/objects/o_objectlist.h"
+#include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_starbaseinterface.h"
+#include "Client/userinterface/u_systemfinalmenu.h"
+#include "Client/userinterface/u_tablemenu.h"
+#include "Client/userinterface/u_tablemenuitem.h"
+#include "Client/userinterface/u_traderequest.h"
+
+namespace USERINTERFACE {
+
+namespace {
+
+std::string Cell(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Count(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%5i", value);
+    return text;
+}
+
+} // namespace
+
+cSystemSubMenu::cSystemSubMenu(cBaseAction* p, BYTE mode, DWORD cat) : cBuySellMenu(p, mode, cat)
+{
+    for (float width : {0.225f, 0.081f, 0.062f, 0.081f, 0.081f, 0.081f, 0.081f, 0.081f, 0.062f})
+        table->columnWidths.push_back(width);
+    table->AddHeader({"name", "input", "effic", "output", "mass", "size", "cost", "armor", "owned"});
+}
+
+cSystemSubMenu::~cSystemSubMenu()
+{
+}
+
+cTableMenuItem cSystemSubMenu::Entry(const OBJECTS::cConverterSystemDescription& d)
+{
+    cStarBaseInterface* starbase = cTradeRequest::StarBase();
+    int owned = starbase && starbase->dockedShip
+                    ? starbase->dockedShip->CountConverterSystems(static_cast<signed char>(d.type_), d.index_)
+                    : 0;
+    cTableMenuItem line;
+    line.id = d.index_;
+    line.cells = {d.name_,
+                  Cell("%7.0f", d.input_),
+                  Cell("%5.0f", double(d.efficiency_) * 100.0),
+                  Cell("%7.0f", double(d.input_) * d.efficiency_),
+                  Cell("%7.1f", d.mass_),
+                  Cell("%7.1f", d.size_),
+                  Cell("%7.0f", d.cost_),
+                  Cell("%7.0f", d.armor_),
+                  Count(owned)};
+    return line;
+}
+
+void cSystemSubMenu::FillTable()
+{
+    table->ClearRows();
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    cStarBaseInterface* starbase = cTradeRequest::StarBase();
+    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    // A piece the catalogue does not know has nothing to show: no line.
+    if (starbase && catalogue && category < cStarBaseInterface::kEnergyKinds) {
+        if (sellMode == 0) {
+            for (const auto& offer : starbase->converterOffers[category])
+                if (const auto* d = catalogue->GetConverterDescription(
+                        static_cast<signed char>(offer.second.type_), offer.second.index_))
+                    table->AddRow(Entry(*d));
+        } else if (starbase->dockedShip) {
+            for (const auto& unit : starbase->dockedShip->converters_) {
+                if (static_cast<signed char>(unit.type_) != static_cast<signed char>(category))
+                    continue;
+                if (const auto* d = catalogue->GetConverterDescription(static_cast<signed char>(unit.type_), unit.index_)) {
+                    cTableMenuItem line = Entry(*d);
+                    line.id = unit.id_;
+                    table->AddRow(line);
+                }
+            }
+        }
+    }
+    filled = 1;
+    table->gridBuilt = 0;
+}
+
+cBuySellFinalMenu* cSystemSubMenu::CreateFinalMenu(DWORD rowId)
+{
+    return cSystemFinalMenu::Make(this, sellMode, cTradeRequest::CODE_CONVERTER, category, rowId);
+}
+
+} // namespace USERINTERFACE
