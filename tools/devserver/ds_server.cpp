@@ -275,12 +275,18 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     // keep-alives and the state changes.
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
+    session.starbase_ = std::make_unique<cStarBase>();
+    cSession* owner = &session;
+    session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
     cWorld* world = session.world_.get();
-    session.handshake_->worldpackets_ = [world](DWORD kind, cHandshake::tPackets& out) {
-        if (kind == cHandshake::KIND_SPACE)
+    cStarBase* starbase = session.starbase_.get();
+    session.handshake_->worldpackets_ = [world, starbase](DWORD kind, cHandshake::tPackets& out) {
+        if (kind == cHandshake::KIND_SPACE) {
             world->Enter(out);
-        else
+        } else {
             world->Leave();
+            starbase->Enter(out);
+        }
     };
 }
 
@@ -307,7 +313,8 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         return;
     }
     std::vector<NETWORK::cPacket> out;
-    if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)))
+    if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)) &&
+        !(session.starbase_ && session.starbase_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
     if (session.handshake_->Error() != session.lasthandshakeerror_) {

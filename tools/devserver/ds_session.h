@@ -5,6 +5,7 @@
 #include <vector>
 #include "Shared/network/n_tcpioconnection.h"
 #include "tools/devserver/ds_handshake.h"
+#include "tools/devserver/ds_starbase.h"
 #include "tools/devserver/ds_world.h"
 
 namespace DEVSERVER {
@@ -34,6 +35,8 @@ public:
     std::unique_ptr<cHandshake> handshake_;
     // The world shown in space; exists once logged in.
     std::unique_ptr<cWorld> world_;
+    // The star base shown while docked; exists once logged in.
+    std::unique_ptr<cStarBase> starbase_;
     std::string lasthandshakeerror_;
     // Every packet the client sent, in order, as received: what tests
     // assert on.
