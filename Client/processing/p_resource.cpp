@@ -22,6 +22,7 @@
 #include "Client/network/n_statechangeprocessor.h"
 #include "Client/network/n_statusprocessor.h"
 #include "Client/network/n_weaponprocessor.h"
+#include "Client/objects/o_objectlist.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
@@ -170,6 +171,7 @@ bool cResource::Init(HINSTANCE instance)
     shaders_.reset(new GRAPHICS::cShaderManager());
     guimanager_.reset(new USERINTERFACE::cGuiManager());
     perlin_.reset(new GRAPHICS::cGpuPerlin());
+    objectlist_.reset(new OBJECTS::cObjectList());
     keycontrol_.reset(new USERINTERFACE::cKeyControl());
     loadinit_.reset(new cLoadInit());
 
