@@ -95,8 +95,8 @@ public:
     boost::shared_ptr<GRAPHICS::cBasicModel> facemesh_;
     DWORD kind_;   // 0 earth-like, 1 gas giant
     DWORD id_;     // the server's planet id
-    // Copies sharing the Direct3D texture of the render targets they were
-    // drawn into ("Diffuse", "Weather").
+    // "Diffuse" and "Weather": drawn into render targets, then kept as
+    // managed copies of them, so that a device reset does not wipe them.
     std::vector<GRAPHICS::cTextureObject> noisemaps_;
     std::vector<GRAPHICS::cTextureObject> weathermaps_;
     std::vector<GRAPHICS::cTextureObject> normalmaps_;   // "Normal"

@@ -115,17 +115,25 @@ void AddPair(std::vector<cPerlinNoiseMapType>& keys, float first, float second,
     keys.emplace_back(second, gradient);
 }
 
-// Low byte of each texel of an A8R8G8B8 target (its blue), as 0..1.
-void ReadBlue(GRAPHICS::cRenderTargetTexture& texture, std::vector<float>& out)
+// A managed copy of an A8R8G8B8 target, and the low byte of each texel (its
+// blue) as 0..1. The copy survives a device reset, which leaves a render
+// target's contents undefined.
+GRAPHICS::cTextureObject KeepTarget(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
 {
-    const size_t count = size_t(texture.width_) * texture.height_;
-    out.resize(count);
-    void* bits = nullptr;
-    texture.Lock(&bits);
-    const BYTE* texel = static_cast<const BYTE*>(bits);
+    const size_t count = size_t(target.width_) * target.height_;
+    GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_A8R8G8B8, 1);
+    void* from = nullptr;
+    void* to = nullptr;
+    target.Lock(&from);
+    copy.Lock(&to);
+    std::memcpy(to, from, count * 4);
+    const BYTE* texel = static_cast<const BYTE*>(from);
+    blue.resize(count);
     for (size_t k = 0; k < count; ++k)
-        out[k] = float(texel[4 * k]) / 255.0f;
-    texture.Unlock();
+        blue[k] = float(texel[4 * k]) / 255.0f;
+    copy.Unlock();
+    target.Unlock();
+    return copy;
 }
 
 // The application makes the noise tables at start-up; a planet made
@@ -181,12 +189,13 @@ void cPlanet::GenerateTextures()
         weathertargets.push_back(RenderWeatherMap(polar[f < 4 ? 0 : 1], position));
     }
 
-    // 7.
+    // 7. The maps read back are kept as managed copies in place of the
+    // render targets, which a device reset would leave undefined.
     const UINT q = std::max(s / m, 1u);
     std::vector<float> height, weather;
     for (UINT f = 0; f < kFaces; ++f) {
-        ReadBlue(*noisetargets[f], height);
-        ReadBlue(*weathertargets[f], weather);
+        noisemaps_[f] = KeepTarget(*noisetargets[f], height);
+        weathermaps_[f] = KeepTarget(*weathertargets[f], weather);
         normalmaps_[f].Lock(&bits);
         BYTE* out = static_cast<BYTE*>(bits);
         for (UINT y = 0; y < s; ++y) {
@@ -281,15 +290,25 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
     MATH::cMatrix proj;
     proj.SetOrthographic(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     target->BeginRender();
-    if (quad && res->shaders_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_)) {
-        GRAPHICS::cShader* shader = res->shaders_->GetShader(kShader);
-        shader->Begin(kind_ == KIND_GAS ? "GasWeatherShader" : "EarthWeatherShader");
-        quad->SetVertexDeclaration();
-        quad->SetStreamSource(0);
-        shader->SetMatrix("Proj", proj);
-        shader->SetTextureObject("Weather", noise.get());
-        shader->SetTextureObject("PolarMap", &polar);
-        shader->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+    try {
+        if (quad && res->shaders_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_)) {
+            GRAPHICS::cShader* shader = res->shaders_->GetShader(kShader);
+            shader->Begin(kind_ == KIND_GAS ? "GasWeatherShader" : "EarthWeatherShader");
+            quad->SetVertexDeclaration();
+            quad->SetStreamSource(0);
+            shader->SetMatrix("Proj", proj);
+            shader->SetTextureObject("Weather", noise.get());
+            shader->SetTextureObject("PolarMap", &polar);
+            shader->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+        }
+    } catch (...) {
+        // The planet is not made, but the device must not stay in this
+        // scene, drawing into a texture that is about to go.
+        try {
+            target->EndRender();
+        } catch (...) {
+        }
+        throw;
     }
     target->EndRender();
 

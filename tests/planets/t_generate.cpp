@@ -10,10 +10,12 @@
 
 #include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_render.h"
+#include "Client/processing/p_outofvideoramexception.h"
+#include "Client/processing/p_renderexception.h"
+#include "platform/d3d9/d3d9_fault.h"
 #include "t_planetapp.h"
 
 using OBJECTS::cPlanet;
-using PLANETTEST::ReadRenderTarget;
 using PLANETTEST::ReadTexels;
 
 namespace {
@@ -66,8 +68,8 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
     std::vector<uint8_t> firstnoise;
     for (UINT f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
-        const std::vector<uint8_t> noise = ReadRenderTarget(planet->noisemaps_[f]);
-        const std::vector<uint8_t> weather = ReadRenderTarget(planet->weathermaps_[f]);
+        const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[f]);
+        const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[f]);
         const std::vector<uint8_t> normal = ReadTexels(planet->normalmaps_[f]);
         ASSERT_EQ(noise.size(), kFace * kFace * 4);
         ASSERT_EQ(weather.size(), kMap * kMap * 4);
@@ -142,11 +144,11 @@ TEST(PlanetGeneration, SameValuesSameTexturesOtherSeedOrKindOtherTextures)
     for (UINT f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
         EXPECT_EQ(ReadTexels(a->normalmaps_[f]), ReadTexels(b->normalmaps_[f]));
-        EXPECT_EQ(ReadRenderTarget(a->weathermaps_[f]), ReadRenderTarget(b->weathermaps_[f]));
-        EXPECT_NE(ReadRenderTarget(a->noisemaps_[f]), ReadRenderTarget(otherseed->noisemaps_[f]));
+        EXPECT_EQ(ReadTexels(a->weathermaps_[f]), ReadTexels(b->weathermaps_[f]));
+        EXPECT_NE(ReadTexels(a->noisemaps_[f]), ReadTexels(otherseed->noisemaps_[f]));
         // The same noise, but the weather is mixed another way.
-        EXPECT_EQ(ReadRenderTarget(a->noisemaps_[f]), ReadRenderTarget(earth->noisemaps_[f]));
-        EXPECT_NE(ReadRenderTarget(a->weathermaps_[f]), ReadRenderTarget(earth->weathermaps_[f]));
+        EXPECT_EQ(ReadTexels(a->noisemaps_[f]), ReadTexels(earth->noisemaps_[f]));
+        EXPECT_NE(ReadTexels(a->weathermaps_[f]), ReadTexels(earth->weathermaps_[f]));
     }
     EXPECT_EQ(ReadTexels(*a->colourlookup_), ReadTexels(*b->colourlookup_));
     EXPECT_NE(ReadTexels(*a->colourlookup_), ReadTexels(*earth->colourlookup_));
@@ -253,4 +255,48 @@ TEST(PlanetDrawing, TheLitSideFacesTheLightFromEveryDirection)
     int centre = 0, corner = 0;
     draw(nullptr, MATH::cVector3(0.0f, 0.0f, -1.0f), &centre, &corner);
     EXPECT_EQ(centre, 0);
+}
+
+// A device failure at any step ends the construction with the device's
+// exception, leaves no texture or buffer behind and the device usable.
+TEST(PlanetGeneration, DeviceFailuresEndConstructionAndLeaveNothingBehind)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    IDirect3DDevice9* device = app.device().device();
+    Small(cPlanet::KIND_EARTH).reset();   // effects loaded, vertex buffers grown
+    const UINT children = device->ChildCount();
+    // The weather quad's draw fails inside the weather map's own scene.
+    for (const char* operation : {"CreateTexture", "CreateIndexBuffer", "LockRect", "GetRenderTargetData",
+                                  "DrawPrimitive"}) {
+        SCOPED_TRACE(operation);
+        D3D9::FAULT::FailNext(operation, D3DERR_INVALIDCALL);
+        EXPECT_THROW(Small(cPlanet::KIND_GAS), cRenderException);
+        D3D9::FAULT::Clear();
+        EXPECT_FALSE(device->InScene());
+        EXPECT_EQ(device->ChildCount(), children);
+    }
+    D3D9::FAULT::FailNext("CreateTexture", D3DERR_OUTOFVIDEOMEMORY, 1);
+    EXPECT_THROW(Small(cPlanet::KIND_EARTH), cOutOfVideoRamException);
+    D3D9::FAULT::Clear();
+
+    std::unique_ptr<cPlanet> after = Small(cPlanet::KIND_EARTH);
+    EXPECT_EQ(ReadTexels(after->weathermaps_[0]).size(), kMap * kMap * 4);
+}
+
+// The height and weather maps are drawn into render targets, whose contents
+// a device reset (leaving full screen) makes undefined; the planet keeps
+// copies that come through it unchanged.
+TEST(PlanetGeneration, MapsSurviveADeviceReset)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    std::unique_ptr<cPlanet> planet = Small(cPlanet::KIND_EARTH);
+    const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[2]);
+    const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[4]);
+    D3DPRESENT_PARAMETERS pp = TESTSUPPORT::WindowedParameters(app.device().window(), PLANETTEST::cPlanetApp::kWidth,
+                                                               PLANETTEST::cPlanetApp::kHeight);
+    ASSERT_EQ(app.device().device()->Reset(&pp), D3D_OK);
+    EXPECT_EQ(ReadTexels(planet->noisemaps_[2]), noise);
+    EXPECT_EQ(ReadTexels(planet->weathermaps_[4]), weather);
 }

@@ -68,30 +68,4 @@ std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytesper
     return out;
 }
 
-std::vector<uint8_t> ReadRenderTarget(GRAPHICS::cTextureObject& target)
-{
-    std::vector<uint8_t> out;
-    IDirect3DDevice9* device = GRAPHICS::RenderDevice();
-    IDirect3DTexture9* copy = nullptr;
-    if (!device || !target.texture_ ||
-        FAILED(device->CreateTexture(target.width_, target.height_, 1, 0, target.format_, D3DPOOL_SYSTEMMEM, &copy,
-                                     nullptr)))
-        return out;
-    IDirect3DSurface9* from = nullptr;
-    IDirect3DSurface9* to = nullptr;
-    D3DLOCKED_RECT r;
-    if (SUCCEEDED(target.texture_->GetSurfaceLevel(0, &from)) && SUCCEEDED(copy->GetSurfaceLevel(0, &to)) &&
-        SUCCEEDED(device->GetRenderTargetData(from, to)) && SUCCEEDED(copy->LockRect(0, &r, nullptr, 0))) {
-        out.resize(size_t(target.width_) * target.height_ * 4);
-        std::memcpy(out.data(), r.pBits, out.size());
-        copy->UnlockRect(0);
-    }
-    if (from)
-        from->Release();
-    if (to)
-        to->Release();
-    copy->Release();
-    return out;
-}
-
 } // namespace PLANETTEST

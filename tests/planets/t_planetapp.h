@@ -46,11 +46,7 @@ struct cMeshPlanet : OBJECTS::cPlanet
     }
 };
 
-// B, G, R, A bytes of a texture (a render target through its read-back).
+// The bytes of a texture's level 0 (B, G, R, A for A8R8G8B8).
 std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel = 4);
-
-// The same for an A8R8G8B8 render target held as a plain texture object (a
-// planet's noise and weather maps); empty when it cannot be read.
-std::vector<uint8_t> ReadRenderTarget(GRAPHICS::cTextureObject& target);
 
 } // namespace PLANETTEST
