@@ -6,10 +6,12 @@
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_statebase.h"
 #include "Client/userinterface/u_directinput.h"
 #include "Client/userinterface/u_guimanager.h"
 #include "Client/userinterface/u_keycontrol.h"
+#include "Client/userinterface/u_usershipcontroler.h"
 
 namespace USERINTERFACE {
 
@@ -153,9 +155,11 @@ void cMouseJoystickIn::Process(const std::vector<DIDEVICEOBJECTDATA>& events, fl
     }
 
     if (!shown_) {
-        // In space the motion steers the ship: it goes to the ship
-        // controller's SetMouseDelta once the controller is part of the
-        // program. The queued GUI codes are dropped.
+        // In space the motion steers the ship. The queued GUI codes are
+        // dropped.
+        PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
+        if (space && space->controler_)
+            space->controler_->SetMouseDelta(dx, dy, dz);
         return;
     }
 

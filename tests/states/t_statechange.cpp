@@ -147,9 +147,11 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     Server("06 04 00 00 00 00 00");   // the same kind again: a fresh state
     EXPECT_TRUE(first.expired());
     // The universe, the skybox and the state's own frame-rate display, each
-    // filed once (this fixture makes no particle manager), and the user
-    // ship, drawn only (the universe updates it).
-    EXPECT_EQ(resource.processor_->mathlist_.Count(), 3u);
+    // filed once (this fixture makes no particle manager), the user ship,
+    // drawn only (the universe updates it), and the ship controller,
+    // updated only (the gauges belong to the GUI manager, not the
+    // scheduler).
+    EXPECT_EQ(resource.processor_->mathlist_.Count(), 4u);
     EXPECT_EQ(resource.processor_->renderlist_.Count(), 4u);
     Server("06 04 00 01 00 00 00");
     // Docked: a new frame-rate display, and the menu background (drawn only).

@@ -175,10 +175,10 @@ TEST(FrameLoopStates, LoadsPlaysWithKeepAlivesAndTimesOutWhenTheServerFallsSilen
     EXPECT_EQ(g_resource, nullptr);
     ASSERT_GE(g_spaceframe, 0) << "never reached space with loading done";
     // The universe, the frame-rate display, the skybox, the particle
-    // manager, and the console and pointer of the second start-up stage
-    // (this start-up makes no font manager and no GUI manager); the other
-    // processes come with their classes.
-    EXPECT_EQ(g_filedinspace, 6u);
+    // manager, the ship controller, and the console and pointer of the
+    // second start-up stage (this start-up makes no font manager and no GUI
+    // manager, so no gauges); the user ship is drawn only.
+    EXPECT_EQ(g_filedinspace, 7u);
     ASSERT_GE(g_silentframe, 0) << "ended at frame " << g_frame << " after space at " << g_spaceframe
                                 << ", client sent " << server.Session(0).received_.size();
 

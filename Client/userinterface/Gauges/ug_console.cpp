@@ -5,8 +5,13 @@
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_textobject.h"
 #include "Client/network/n_clientconnection.h"
+#include "Client/objects/o_spacestation.h"
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_statebase.h"
+#include "Client/processing/p_universe.h"
+#include "Client/userinterface/Gauges/ug_targeting.h"
 #include "Client/userinterface/u_keycontrol.h"
 #include "Shared/network/n_packet.h"
 
@@ -278,15 +283,24 @@ void cConsole::RunCommand()
 }
 
 // Already docked: nothing to do. In space the station target is the
-// targeting gauge's, found in the universe by its id, and RequestDocking
-// checks the distance; the gauge (and with it any station target) is not
-// part of the program yet, so every "/dock" in space finds no target.
+// targeting gauge's, found in the universe by its id (a station that has
+// gone says nothing), and RequestDocking checks the distance.
 void cConsole::Dock()
 {
     PROCESSING::cResource* res = PROCESSING::g_resource;
     if (!res || res->statekind_ == PROCESSING::cStateBase::KIND_DOCKED)
         return;
-    AddLine("No station targeted for docking");
+    PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
+    const GAUGES::cTargeting* targeting = space ? space->targeting_ : nullptr;
+    if (!targeting || !targeting->StationTargeted()) {
+        AddLine("No station targeted for docking");
+        return;
+    }
+    OBJECTS::cSpaceStation* station =
+        space->universe_ ? space->universe_->FindStation(targeting->TargetStationId()) : nullptr;
+    if (!station || !space->usership_)
+        return;
+    RequestDocking(station->id_, station->Position(), space->usership_->Position());
 }
 
 void cConsole::RequestDocking(DWORD stationid, const MATH::cVector3& station, const MATH::cVector3& ship)
