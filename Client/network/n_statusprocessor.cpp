@@ -5,6 +5,7 @@
 #include <vector>
 #include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlemanager.h"
+#include "Client/graphics/g_textureobject.h"
 #include "Client/network/n_clientconnection.h"
 #include "Client/objects/o_ammo.h"
 #include "Client/objects/o_hardpoint.h"
@@ -20,6 +21,9 @@
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
+#include "Client/userinterface/Gauges/ug_navsectordata.h"
+#include "Client/userinterface/Gauges/ug_planetdisplaygauge.h"
+#include "Client/userinterface/Gauges/ug_starnavgauge.h"
 #include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packet.h"
 #include "Shared/network/n_timestamp.h"
@@ -214,8 +218,10 @@ void cStatusProcessor::OnLocation(cPacket* packet)
     PROCESSING::cUniverse* universe = Universe();
     universe->Clear();
     universe->traces_.swap(traces);
-    // The navigation panel builds its views from the traces once it exists
-    // in the space state (starnav_); until then the traces are all there is.
+    // The navigation panel builds its views from the traces the first time
+    // and shows the planet view every time (it copes with missing entries).
+    if (USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_)
+        nav->Init();
 }
 
 void cStatusProcessor::OnStation(cPacket* packet)
@@ -249,15 +255,19 @@ void cStatusProcessor::OnPlanet(cPacket* packet)
         Drop("planet cut short");
         return;
     }
-    if (!Finite(size) || !record.IsFinite()) {
-        Drop("planet size or movement is not a number");
+    if (!record.IsFinite() || !OBJECTS::cPlanet::Acceptable(kind, size)) {
+        Drop(("planet of kind " + std::to_string(kind) + " with that size or movement cannot be made").c_str());
         return;
     }
-    // The planet itself is made here once planets can be built from the
-    // server's values.
-    (void)id;
-    (void)kind;
-    (void)seed;
+    // A planet's textures are generated on the device when it is made; with
+    // no device there is no planet to make.
+    if (!GRAPHICS::RenderDevice()) {
+        Drop("no render device to make a planet with");
+        return;
+    }
+    OBJECTS::cPlanet* planet = new OBJECTS::cPlanet(id, kind, seed, size);
+    planet->movement_.SetState(record);
+    Universe()->planets_.push_back(planet);
 }
 
 void cStatusProcessor::OnNewShip(cPacket* packet)
@@ -478,7 +488,9 @@ void cStatusProcessor::OnNavEntry(cPacket* packet)
     }
     // The entry belongs to the navigation panel's planet display, which
     // asked for it; without that display there is nowhere to keep it.
-    (void)entry;
+    USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;
+    if (nav && nav->PlanetView())
+        nav->PlanetView()->entries_.push_back(USERINTERFACE::GAUGES::cNavSectorData(entry, position));
 }
 
 void cStatusProcessor::OnRemoval(cPacket* packet)

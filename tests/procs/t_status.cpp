@@ -185,7 +185,10 @@ TEST_F(ProcsFixture, DamagedStatusPacketsChangeNothing)
         {"station cut short", Out(2, 3).i(1).i(0).m(Movement(cVector3(1, 1, 1))).Cut(85)},
         {"station movement is not a number", Out(2, 3).i(1).i(0).m(bad)},
         {"planet cut short", Out(2, 4).i(1).i(0).i(0).f(1).Cut(17)},
-        {"planet size or movement", Out(2, 4).i(1).i(0).i(0).f(kNaN).m(Movement(cVector3(1, 1, 1)))},
+        {"planet of kind 0 with that size", Out(2, 4).i(1).i(0).i(0).f(kNaN).m(Movement(cVector3(1, 1, 1)))},
+        {"planet of kind 2 with that size", Out(2, 4).i(1).i(2).i(0).f(1).m(Movement(cVector3(1, 1, 1)))},
+        {"planet of kind 1 with that size or movement", Out(2, 4).i(1).i(1).i(0).f(1).m(bad)},
+        {"no render device", Out(2, 4).i(1).i(1).i(0).f(1).m(Movement(cVector3(1, 1, 1)))},
         {"new ship cut short", Out(2, 5).i(8).i(0).s("x")},
         {"target cut short", Out(2, 6).i(7).b(1).Cut(9)},
         {"equipment cut short", Out(2, 7).i(7).b(6)},
@@ -329,3 +332,4 @@ TEST_F(ProcsFixture, DamagedEquipmentRecordsAreDropped)
     EXPECT_TRUE(ship.weapons_.empty());
     EXPECT_TRUE(ship.ammo_.empty());
 }
+

@@ -17,6 +17,8 @@
 //    (ds_handshake), which is started only then and ticked only once the
 //    client has sent its first loading packet: until that packet the client
 //    has no processor for anything but type 0.
+//  - in space, the small world of ds_world: its stations, planets and
+//    ships, their movements, and the ships the client asks for again.
 // Malformed packets are logged and dropped; the session stays open.
 #include <functional>
 #include <memory>
