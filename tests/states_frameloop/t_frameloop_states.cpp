@@ -197,10 +197,27 @@ TEST(FrameLoopStates, LoadsPlaysWithKeepAlivesAndTimesOutWhenTheServerFallsSilen
     ASSERT_EQ(got[3].size(), 6u);
     EXPECT_EQ(Bytes(got[3].begin(), got[3].begin() + 2), (Bytes{4, 3}));
     EXPECT_EQ(got[4], (Bytes{4, 4, 3, 0, 0, 0}));
-    for (size_t i = 5; i < got.size(); ++i)
-        EXPECT_EQ(got[i], (Bytes{2, 5}));
+    // In space the player's ship reports its movement with its hull (type 2,
+    // sub-types 0 and 6, every 0.2 s) and its fuel tanks (sub-type 1, every
+    // 0.5 s, one per tank); everything else is a keep-alive reply.
+    size_t keepalives = 0;
+    size_t reports = 0;
+    for (size_t i = 5; i < got.size(); ++i) {
+        if (got[i].size() >= 2 && got[i][0] == 2 && got[i][1] == 0) {
+            EXPECT_EQ(got[i].size(), 82u);
+            ++reports;
+        } else if (got[i].size() >= 2 && got[i][0] == 2 && got[i][1] == 6) {
+            EXPECT_EQ(got[i].size(), 18u);
+        } else if (got[i].size() >= 2 && got[i][0] == 2 && got[i][1] == 1) {
+            EXPECT_EQ(got[i].size(), 10u);
+        } else {
+            EXPECT_EQ(got[i], (Bytes{2, 5}));
+            ++keepalives;
+        }
+    }
     // 40 s of play at one keep-alive every 4 s kept the game alive.
-    EXPECT_GE(got.size() - 5, 9u);
+    EXPECT_GE(keepalives, 9u);
+    EXPECT_GE(reports, 100u);
 
     // Silence: the game ends 30 s after the last keep-alive it got, which
     // came at most one period before the silence (plus a little transit).
