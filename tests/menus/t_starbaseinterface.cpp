@@ -138,7 +138,7 @@ TEST_F(StarBaseTest, ScreenThatGoesBackFromItsOwnKeyIsReleasedAfterwards)
     EXPECT_EQ(resource.guimanager_->elements.size(), 1u);
 }
 
-TEST_F(StarBaseTest, ChoicesWithoutAScreenLeaveTheMainMenuInPlace)
+TEST_F(StarBaseTest, MainMenuChoicesOpenTheirScreenAndOnlyZeroComesBack)
 {
     cStarBaseInterface& base = Base();
     cTextMenu* menu = MainMenu();
@@ -148,14 +148,9 @@ TEST_F(StarBaseTest, ChoicesWithoutAScreenLeaveTheMainMenuInPlace)
         EXPECT_TRUE(Shown(menu)) << id;
         EXPECT_EQ(base.openMenuId, 0) << id;
     }
-    // Every main-menu choice either opens its screen in the menu's place or,
-    // where this build has none, leaves the main menu.
+    // Every main-menu choice opens its screen in the menu's place.
     for (DWORD id = 1; id <= 7; ++id) {
         base.Execute(id);
-        if (base.openMenuId == 0) {
-            EXPECT_TRUE(Shown(MainMenu())) << id;
-            continue;
-        }
         EXPECT_EQ(base.openMenuId, id);
         EXPECT_FALSE(Shown(menu));
         EXPECT_TRUE(Shown(base.openMenu.get()));

@@ -6,6 +6,9 @@
 #include "Client/objects/o_hardpointminiinst.h"
 #include "Client/objects/o_turretminiinst.h"
 #include "Client/processing/p_spacestate.h"
+#include "Client/userinterface/u_commoditymenu.h"
+#include "Client/userinterface/u_tablemenu.h"
+#include "Client/userinterface/u_treemenu.h"
 #include "t_starbasefixture.h"
 
 using NETWORK::cPacket;
@@ -75,6 +78,26 @@ TEST_F(StarBaseProcessorTest, CommodityUpdatesCargoThenPrice)
     Send(cMessage(1).Commodity(8, 3).I(40));
     EXPECT_EQ(cargo.at(8), 40u);
     EXPECT_EQ(Base().data->commodities.at(8).massPerUnit, 4.0f);
+}
+
+TEST_F(StarBaseProcessorTest, CommodityRecordRebuildsTheOpenCommodityTable)
+{
+    auto& base = Base();
+    base.Execute(USERINTERFACE::cStarBaseInterface::MENU_COMMODITIES);
+    base.downloading = 0;
+    auto* screen = dynamic_cast<USERINTERFACE::cCommodityMenu*>(base.openMenu.get());
+    ASSERT_NE(screen, nullptr);
+    USERINTERFACE::cTreeBranch* group = screen->tree->GetCurrentBranch();
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->items.empty());
+    DWORD id = group->items.front();
+    Ship().cargo_[id] = 9;
+    EXPECT_TRUE(screen->table->IsEmpty());
+    Send(cMessage(1).Commodity(id, 3).I(0));
+    ASSERT_FALSE(screen->table->IsEmpty());
+    EXPECT_EQ(screen->table->rows.front().id, id);
+    // Sold out: the amount column shows nothing carried.
+    EXPECT_EQ(screen->table->rows.front().cells.at(1), "        0");
 }
 
 TEST_F(StarBaseProcessorTest, OffersAndHulls)
