@@ -9,6 +9,7 @@
 #include "Client/processing/p_resource.h"
 #include "Client/userinterface/Gauges/ug_stardisplaygauge.h"
 #include "Client/userinterface/Gauges/ug_starnavgauge.h"
+#include "Client/userinterface/Gauges/ug_starsystemdisplaygauge.h"
 #include "Shared/network/n_packet.h"
 
 namespace USERINTERFACE {
@@ -26,8 +27,10 @@ cPlanetDisplayGauge::cPlanetDisplayGauge(cStarNavGauge* navgauge, const OBJECTS:
       navgauge_(navgauge), entryselected_(0), selectedentry_(0)
 {
     if (source) {
-        planet_.reset(new OBJECTS::cPlanet(source->id_, source->kind_, source->seed_, 256, 128, source->size_, 10));
-        planet_->movement_ = source->movement_;
+        planet_ = cStarSystemDisplayGauge::MakePlanet(source->id_, source->kind_, source->seed_, 256, 128,
+                                                      source->size_, 10);
+        if (planet_)
+            planet_->movement_ = source->movement_;
         Send(REQUEST_PLACES, System(), source->id_);
     }
     PROCESSING::cResource* res = PROCESSING::g_resource;

@@ -28,6 +28,16 @@ const DWORD kMarkerColour = 0xFF00FFFF;
 
 } // namespace
 
+cStarSystemDisplayGauge::tPlanetFactory cStarSystemDisplayGauge::planetfactory_;
+
+boost::shared_ptr<OBJECTS::cPlanet> cStarSystemDisplayGauge::MakePlanet(DWORD id, DWORD kind, DWORD seed, DWORD side,
+                                                                       DWORD mapside, float size, DWORD grid)
+{
+    if (planetfactory_)
+        return planetfactory_(id, kind, seed, side, mapside, size, grid);
+    return boost::shared_ptr<OBJECTS::cPlanet>(new OBJECTS::cPlanet(id, kind, seed, side, mapside, size, grid));
+}
+
 DWORD cStarSystemDisplayGauge::sSystemHash::H()
 {
     const DWORD x = state ^ (state << 13);
@@ -103,7 +113,9 @@ void cStarSystemDisplayGauge::Generate(DWORD system)
     layout_ = Layout(system);
     for (DWORD i = 0; i < DWORD(layout_.size()); ++i) {
         const sPlanetLayout& p = layout_[i];
-        boost::shared_ptr<OBJECTS::cPlanet> planet(new OBJECTS::cPlanet(i, p.kind, p.seed, 64, 32, p.size, 10));
+        boost::shared_ptr<OBJECTS::cPlanet> planet = MakePlanet(i, p.kind, p.seed, 64, 32, p.size, 10);
+        if (!planet)
+            continue;
         planet->movement_.world_.SetRotationX(kPi / 2.0f);
         planet->movement_.world_.SetTranslation(p.Position());
         planets_.push_back(planet);

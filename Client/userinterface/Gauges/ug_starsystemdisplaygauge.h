@@ -4,6 +4,7 @@
 // every client draws the same system. Marks the planet the player is at
 // and the one clicked; a double click opens that planet, a right click goes
 // back to the star map.
+#include <functional>
 #include <list>
 #include <vector>
 #include <boost/shared_ptr.hpp>
@@ -70,6 +71,15 @@ public:
     void MarkPlanet(DWORD quad, DWORD index);
 
     const boost::shared_ptr<GRAPHICS::cStandardVBObject>& Markers() const { return markers_; }
+
+    // How both navigation views make their planets: (id, kind, seed, face
+    // texture side, map side, size, grid). Planets generate their textures
+    // on the device; tests without one put stand-ins here.
+    typedef std::function<boost::shared_ptr<OBJECTS::cPlanet>(DWORD, DWORD, DWORD, DWORD, DWORD, float, DWORD)>
+        tPlanetFactory;
+    static tPlanetFactory planetfactory_;
+    static boost::shared_ptr<OBJECTS::cPlanet> MakePlanet(DWORD id, DWORD kind, DWORD seed, DWORD side,
+                                                          DWORD mapside, float size, DWORD grid);
 
     float time_;
     GRAPHICS::cModelBase* sunmodel_;
