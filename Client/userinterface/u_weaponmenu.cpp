@@ -3,13 +3,10 @@
 #include "Client/userinterface/u_ammosubmenu.h"
 #include "Client/userinterface/u_textmenu.h"
 #include "Client/userinterface/u_traderequest.h"
+#include "Client/userinterface/u_turretmountmenu.h"
 #include "Client/userinterface/u_turretsubmenu.h"
 #include "Client/userinterface/u_weaponsubmenu.h"
 #include "Shared/network/n_packet.h"
-#if __has_include("Client/userinterface/u_turretmountmenu.h")
-#include "Client/userinterface/u_turretmountmenu.h"
-#define KESTRELON_HAS_TURRETMOUNT 1
-#endif
 
 namespace USERINTERFACE {
 
@@ -101,9 +98,7 @@ void cWeaponMenu::OpenList(DWORD id)
 
 void cWeaponMenu::OpenMountScreen()
 {
-#ifdef KESTRELON_HAS_TURRETMOUNT
     ShowPage(STATE_MOUNT, boost::shared_ptr<cGuiElement>(new cTurretMountMenu(this)));
-#endif
 }
 
 bool cWeaponMenu::OnKey(DWORD action, DWORD st)

@@ -1,0 +1,62 @@
+#pragma once
+// The screen that fits turrets and weapons to the ship's hard points: pick a
+// hard point, confirm taking off the turret it carries, pick a loose turret,
+// pick a loose weapon; then one mount (or unmount) request goes out.
+#include <boost/shared_ptr.hpp>
+#include "Client/userinterface/u_baseaction.h"
+#include "Client/userinterface/u_guielement.h"
+
+namespace USERINTERFACE {
+
+class cTableMenu;
+class cTextMenu;
+
+class cTurretMountMenu : public cGuiElement, public cBaseAction
+{
+public:
+    enum : signed char { STATE_HARDPOINTS = 0, STATE_CONFIRM = 1, STATE_TURRETS = 2, STATE_WEAPONS = 3 };
+    enum : DWORD {
+        ID_TABLE = 0,
+        ID_UNMOUNT_AND_MOUNT = 10,
+        ID_UNMOUNT_AND_RETURN = 11,
+        ID_BACK = 20,
+        ID_MENU = 30,
+    };
+
+    // parent: the weapon menu's action.
+    explicit cTurretMountMenu(cBaseAction* parent);
+    ~cTurretMountMenu() override;
+
+    bool OnKey(DWORD action, DWORD state) override;
+    void Render() override;
+    void Update(float dt) override;
+    void OnTransactionResult(int code) override;
+    void Execute(DWORD id) override;
+
+    signed char state;
+    DWORD hardPointId;
+    DWORD turretId;
+    BYTE built;
+    boost::shared_ptr<cTextMenu> menu;
+    boost::shared_ptr<cTableMenu> table;
+
+private:
+    void ShowHardPoints();
+    void ShowConfirmation();
+    void ShowTurrets();
+    void ShowWeapons();
+    // Releases the old widgets (kept until the next key or frame: their
+    // handler may be on the call stack) and makes the new ones.
+    void NewPage(bool withTable, DWORD menuId);
+    // After the rows: an empty table gives the keys to the menu at once.
+    void FinishTable();
+    // The id of the entry under the table's cursor; false when the cursor
+    // names no row.
+    bool Selected(DWORD& id) const;
+    void Send(bool mount, DWORD weaponId);
+
+    boost::shared_ptr<cTextMenu> oldMenu_;
+    boost::shared_ptr<cTableMenu> oldTable_;
+};
+
+} // namespace USERINTERFACE
