@@ -12,6 +12,7 @@
 #include "support/t_tempfolder.h"
 #include "support/t_testdevice.h"
 #include "tests/procs/t_procs.h"
+#include "tools/devserver/ds_world.h"
 
 using namespace PROCSTEST;
 
@@ -79,4 +80,18 @@ TEST_F(DeviceFixture, PlanetsAreMadeAndTheNavigationPanelFollowsTheLocation)
     ASSERT_EQ(nav->PlanetView()->entries_.size(), 1u);
     EXPECT_EQ(nav->PlanetView()->entries_.front().id, 5u);
     EXPECT_EQ(nav->PlanetView()->entries_.front().position.y, 2.0f);
+
+    // The test server answers the planet view's request for places.
+    DEVSERVER::cWorld world([] { return 0u; });
+    DEVSERVER::cWorld::tPackets out;
+    NETWORK::cPacket request(2);
+    request.AppendByte(9);
+    request.AppendInt(3);
+    request.AppendInt(0);
+    EXPECT_TRUE(world.Receive(request, out));
+    ASSERT_EQ(out.size(), 3u);
+    for (const NETWORK::cPacket& p : out)
+        Server(p);
+    EXPECT_EQ(nav->PlanetView()->entries_.size(), 4u);
+    EXPECT_EQ(nav->PlanetView()->entries_.back().id, 3u);
 }

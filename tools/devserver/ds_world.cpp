@@ -20,6 +20,8 @@ const BYTE kSubStatus = 8;
 const BYTE kSubShipRequest = 3;
 const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
+const BYTE kSubPlacesRequest = 9;      // u32 system, u32 planet
+const BYTE kSubNavEntry = 9;           // server to client: one place around a planet
 // Loadout kinds and operations.
 const BYTE kKindHardPoints = 2;
 const BYTE kKindTurrets = 3;
@@ -234,7 +236,26 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
             }
         return true;
     }
-    // The client's own reports: nothing to answer.
+    if (sub == kSubPlacesRequest) {
+        const DWORD system = packet.ReadInt();
+        const DWORD planet = packet.ReadInt();
+        if (packet.Bad())
+            return false;
+        // Three places around any planet, near enough to show in the view.
+        const struct { DWORD id; float x, z; } places[] = {{1, 0.15f, 0.1f}, {2, -0.2f, 0.05f}, {3, 0.05f, -0.2f}};
+        for (const auto& place : places) {
+            NETWORK::cPacket p = Make(kSubNavEntry);
+            p.AppendInt(system);
+            p.AppendInt(planet);
+            p.AppendInt(place.id);
+            p.AppendFloat(place.x);
+            p.AppendFloat(0.0f);
+            p.AppendFloat(place.z);
+            out.push_back(p);
+        }
+        return true;
+    }
+    // The client's own reports and its choice of a place: nothing to answer.
     return true;
 }
 

@@ -8,8 +8,10 @@
 //
 // From the client it takes the packets of type 2 that the handshake does
 // not: a request for a ship it does not know ([2][3][1][u32 id]) is answered
-// with that ship again; the client's own reports (movement, status, tanks,
-// target, destruction) are taken without an answer.
+// with that ship again, a request for the places around a planet
+// ([2][9][u32 system][u32 planet]) with three places; the client's own
+// reports (movement, status, tanks, target, destruction, the place it
+// chose) are taken without an answer.
 #include <functional>
 #include <vector>
 #include "Shared/math/m_movementstate.h"
