@@ -24,5 +24,6 @@ bool GenerateBackground(const std::string& runfolder);
 bool GenerateCursor(const std::string& runfolder);
 bool GenerateSky(const std::string& runfolder);
 bool GenerateModels(const std::string& runfolder);
+bool GenerateHud(const std::string& runfolder);
 
 } // namespace ASSETGEN

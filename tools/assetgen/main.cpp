@@ -17,5 +17,6 @@ int main(int argc, char** argv)
     ok = ASSETGEN::GenerateCursor(runfolder) && ok;
     ok = ASSETGEN::GenerateSky(runfolder) && ok;
     ok = ASSETGEN::GenerateModels(runfolder) && ok;
+    ok = ASSETGEN::GenerateHud(runfolder) && ok;
     return ok ? 0 : 1;
 }
