@@ -1,0 +1,176 @@
+// The HUD drawn on a real device (offscreen driver): the targeting marks
+// land where the target is, and every gauge and navigation view draws
+// without a failed call.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <boost/scoped_ptr.hpp>
+#include "Client/graphics/g_fontmanager.h"
+#include "Client/graphics/g_render.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_texturestate.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/objects/o_networkship.h"
+#include "Client/objects/o_planet.h"
+#include "Client/objects/o_usership.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_processor.h"
+#include "Client/processing/p_resource.h"
+#include "Client/processing/p_spacestate.h"
+#include "Client/processing/p_universe.h"
+#include "Client/userinterface/Gauges/ug_console.h"
+#include "Client/userinterface/Gauges/ug_planetdisplaygauge.h"
+#include "Client/userinterface/Gauges/ug_stardisplaygauge.h"
+#include "Client/userinterface/Gauges/ug_starnavgauge.h"
+#include "Client/userinterface/Gauges/ug_starsystemdisplaygauge.h"
+#include "Client/userinterface/Gauges/ug_targeting.h"
+#include "Client/userinterface/u_guimanager.h"
+#include "Client/userinterface/u_keycontrol.h"
+#include "Client/userinterface/u_mousejoystickin.h"
+#include "support/t_tempfolder.h"
+#include "support/t_testdevice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const UINT W = 320;
+const UINT H = 240;
+
+class cStandIn : public OBJECTS::cPlanet
+{
+public:
+    explicit cStandIn(float size) { size_ = size; }
+};
+
+struct HudScreenFixture : ::testing::Test
+{
+    HudScreenFixture() : folder("hud")
+    {
+        if (!folder.entered())
+            return;
+        PROCESSING::g_resource = &resource;
+        resource.log_.reset(new PROCESSING::cLog("client.log"));
+        const std::string from = std::string(KESTRELON_RUN_DIR) + "/data/texture/";
+        for (const char* name : {"txt0.png", "txt0font.fnt", "hud1.png", "hud2.png", "hud4.png", "hud5.png",
+                                 "hud7.png", "hud8.png", "hud9.png"})
+            fs::copy_file(from + name, std::string("data/texture/") + name, fs::copy_options::overwrite_existing);
+        device.reset(new TESTSUPPORT::cTestDevice(W, H));
+        if (!device->ok())
+            return;
+        resource.render_.reset(new GRAPHICS::cRender());
+        resource.render_->presentparameters_ = TESTSUPPORT::WindowedParameters(device->window(), W, H);
+        resource.render_->device_ = device->Detach();
+        resource.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
+        resource.render_->SetOrthographic();
+        resource.shaders_.reset(new GRAPHICS::cShaderManager());
+        resource.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+        resource.fonts_.reset(new GRAPHICS::cFontManager(W, "data/texture/"));
+        resource.processor_.reset(new PROCESSING::cProcessor());
+        resource.keycontrol_.reset(new USERINTERFACE::cKeyControl());
+        resource.guimanager_.reset(new USERINTERFACE::cGuiManager());
+        resource.pointer_.reset(new USERINTERFACE::cMouseJoystickIn());
+        USERINTERFACE::GAUGES::cStarSystemDisplayGauge::planetfactory_ =
+            [](DWORD, DWORD, DWORD, DWORD, DWORD, float size, DWORD) {
+                return boost::shared_ptr<OBJECTS::cPlanet>(new cStandIn(size));
+            };
+        resource.state_ = new PROCESSING::cSpaceState();
+        ready = resource.fonts_->HasFont();
+    }
+    ~HudScreenFixture() override
+    {
+        USERINTERFACE::GAUGES::cStarSystemDisplayGauge::planetfactory_ = nullptr;
+        delete resource.state_;
+        resource.state_ = nullptr;
+        resource.guimanager_.reset();
+        resource.fonts_.reset();
+        resource.shaders_.reset();
+        resource.vertexbuffers_.reset();
+        resource.render_.reset();
+        device.reset();
+        resource.log_.reset();
+        PROCESSING::g_resource = nullptr;
+    }
+
+    PROCESSING::cSpaceState& Space() { return *PROCESSING::SpaceState(); }
+
+    // One frame of the GUI manager after an update; B, G, R, A pixels.
+    std::vector<uint8_t> Frame()
+    {
+        resource.guimanager_->Update(0.02f);
+        resource.vertexbuffers_->BeginFrame();
+        resource.fonts_->Process(0.0f, 0);
+        GRAPHICS::cRender& render = *resource.render_;
+        render.BeginRender();
+        render.device_->BeginScene();
+        render.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
+        render.SetOrthographic();
+        resource.guimanager_->Render();
+        render.EndRender();
+        render.device_->EndScene();
+        return TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
+    }
+    // Pure green pixels (the ship wedge) inside a box in overlay units.
+    static int Green(const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1)
+    {
+        int n = 0;
+        for (int y = std::max(0, int(y0 * W)); y <= std::min(int(H) - 1, int(y1 * W)); ++y)
+            for (int x = std::max(0, int(x0 * W)); x <= std::min(int(W) - 1, int(x1 * W)); ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
+                n += p[1] > 200 && p[0] < 60 && p[2] < 60;
+            }
+        return n;
+    }
+
+    TESTSUPPORT::cTempFolder folder;
+    boost::scoped_ptr<TESTSUPPORT::cTestDevice> device;
+    PROCESSING::cResource resource;
+    bool ready = false;
+};
+
+} // namespace
+
+TEST_F(HudScreenFixture, TargetWedgeAheadAtTheCentreBehindOnTheEdge)
+{
+    ASSERT_TRUE(ready);
+    OBJECTS::cUserShip& ship = *Space().usership_;
+    OBJECTS::cNetworkShip* target = new OBJECTS::cNetworkShip(5, 0);
+    target->movement_.world_.SetTranslation(ship.Position() + MATH::cVector3(0, 0, 200));
+    Space().universe_->networkships_[5] = target;
+    Space().targeting_->OnKey(USERINTERFACE::GAUGES::cTargeting::ACTION_TARGETSHIP, 0);
+    ASSERT_TRUE(Space().targeting_->ShipTargeted());
+
+    std::vector<uint8_t> pixels = Frame();
+    EXPECT_GT(Green(pixels, 0.49f, 0.37f, 0.51f, 0.39f), 0);
+
+    target->movement_.world_.SetTranslation(ship.Position() + MATH::cVector3(0, 30, -200));
+    pixels = Frame();
+    EXPECT_EQ(Green(pixels, 0.3f, 0.2f, 0.7f, 0.55f), 0);
+    EXPECT_GT(Green(pixels, 0.4f, 0.0f, 0.6f, 0.03f), 0);   // behind and up: the top edge
+    EXPECT_TRUE(resource.errortext_.empty()) << resource.errortext_;
+}
+
+TEST_F(HudScreenFixture, EveryViewOfTheNavigationPanelDraws)
+{
+    ASSERT_TRUE(ready);
+    USERINTERFACE::GAUGES::cStarNavGauge& nav = *Space().starnav_;
+    nav.OnKey(USERINTERFACE::GAUGES::cStarNavGauge::ACTION_TOGGLE, 0);
+    nav.StarMap()->hidden = 0;
+    nav.StarMap()->OnMouseDown(0, MATH::cVector2(0.5f, 0.375f));
+    EXPECT_NO_THROW(Frame());
+    Space().universe_->traces_ = {{0, 3, {}}, {3, 0, {}}};
+    nav.OpenSystem(3);
+    EXPECT_NO_THROW(Frame());
+    nav.Init();
+    ASSERT_TRUE(nav.PlanetView());
+    nav.PlanetView()->entries_.push_back(USERINTERFACE::GAUGES::cNavSectorData(1, MATH::cVector3(0.01f, 0, 0.01f)));
+    EXPECT_NO_THROW(Frame());
+    // The views hand the overlay projection back.
+    resource.render_->SetOrthographic();
+    const MATH::cMatrix expected = resource.render_->projection_;
+    Frame();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(resource.render_->projection_.m[i], expected.m[i]);
+}
