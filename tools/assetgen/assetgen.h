@@ -25,5 +25,6 @@ bool GenerateCursor(const std::string& runfolder);
 bool GenerateSky(const std::string& runfolder);
 bool GenerateModels(const std::string& runfolder);
 bool GenerateHud(const std::string& runfolder);
+bool GenerateMenus(const std::string& runfolder);
 
 } // namespace ASSETGEN

@@ -18,5 +18,6 @@ int main(int argc, char** argv)
     ok = ASSETGEN::GenerateSky(runfolder) && ok;
     ok = ASSETGEN::GenerateModels(runfolder) && ok;
     ok = ASSETGEN::GenerateHud(runfolder) && ok;
+    ok = ASSETGEN::GenerateMenus(runfolder) && ok;
     return ok ? 0 : 1;
 }

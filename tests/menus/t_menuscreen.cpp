@@ -1,0 +1,170 @@
+// The menu widgets drawn on a real device (offscreen driver): what they draw
+// lands inside their rectangles, the selection bar is blue, and nothing
+// fails on the way.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <boost/scoped_ptr.hpp>
+#include "Client/graphics/g_fontmanager.h"
+#include "Client/graphics/g_render.h"
+#include "Client/graphics/g_shadermanager.h"
+#include "Client/graphics/g_texturestate.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Client/userinterface/u_tablemenu.h"
+#include "Client/userinterface/u_textmenu.h"
+#include "Client/userinterface/u_treemenu.h"
+#include "support/t_tempfolder.h"
+#include "support/t_testdevice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace USERINTERFACE;
+
+const UINT W = 320;
+const UINT H = 240;
+int g_dumps = 0;
+// A row of text reaches this far below its position, descenders included.
+const float kRowDepth = 0.045f;
+
+struct MenuScreenFixture : ::testing::Test
+{
+    MenuScreenFixture() : folder("menus")
+    {
+        if (!folder.entered())
+            return;
+        PROCESSING::g_resource = &resource;
+        resource.log_.reset(new PROCESSING::cLog("client.log"));
+        const std::string from = std::string(KESTRELON_RUN_DIR) + "/data/texture/";
+        fs::create_directories("data/texture");
+        for (const char* name : {"txt0.png", "txt0font.fnt", "effect8.png", "hud6.png"})
+            fs::copy_file(from + name, std::string("data/texture/") + name, fs::copy_options::overwrite_existing);
+        device.reset(new TESTSUPPORT::cTestDevice(W, H));
+        if (!device->ok())
+            return;
+        resource.render_.reset(new GRAPHICS::cRender());
+        resource.render_->presentparameters_ = TESTSUPPORT::WindowedParameters(device->window(), W, H);
+        resource.render_->device_ = device->Detach();
+        resource.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
+        resource.render_->SetOrthographic();
+        resource.shaders_.reset(new GRAPHICS::cShaderManager());
+        resource.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
+        resource.fonts_.reset(new GRAPHICS::cFontManager(W, "data/texture/"));
+        ready = resource.fonts_->HasFont();
+    }
+    ~MenuScreenFixture() override
+    {
+        resource.fonts_.reset();
+        resource.shaders_.reset();
+        resource.vertexbuffers_.reset();
+        resource.render_.reset();
+        device.reset();
+        resource.log_.reset();
+        PROCESSING::g_resource = nullptr;
+    }
+
+    template <class F>
+    std::vector<uint8_t> Frame(F draw)
+    {
+        resource.fonts_->Process(0.0f, 0);
+        GRAPHICS::cRender& render = *resource.render_;
+        render.BeginRender();
+        render.device_->BeginScene();
+        render.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
+        render.SetOrthographic();
+        draw();
+        render.EndRender();
+        render.device_->EndScene();
+        std::vector<uint8_t> px = TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
+        if (const char* dump = std::getenv("MENU_DUMP")) {
+            FILE* f = std::fopen((std::string(dump) + std::to_string(g_dumps++) + ".ppm").c_str(), "wb");
+            std::fprintf(f, "P6 %u %u 255\n", W, H);
+            for (size_t i = 0; i < size_t(W) * H; ++i) {
+                std::fputc(px[i * 4 + 2], f);
+                std::fputc(px[i * 4 + 1], f);
+                std::fputc(px[i * 4 + 0], f);
+            }
+            std::fclose(f);
+        }
+        return px;
+    }
+    // Pixels lit (any channel over 60) inside and outside a box in overlay
+    // units, a pixel of slack around it; `blue` counts pure-blue ones inside.
+    static void Count(const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1, int* inside,
+                      int* outside, int* blue)
+    {
+        *inside = *outside = *blue = 0;
+        for (int y = 0; y < int(H); ++y)
+            for (int x = 0; x < int(W); ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
+                if (std::max({p[0], p[1], p[2]}) < 60)
+                    continue;
+                const bool in = x >= int(x0 * W) - 1 && x <= int(x1 * W) + 1 && y >= int(y0 * W) - 1 &&
+                                y <= int(y1 * W) + 1;
+                ++(in ? *inside : *outside);
+                if (in && p[0] > 200 && p[1] < 40 && p[2] < 40)
+                    ++*blue;
+            }
+    }
+
+    TESTSUPPORT::cTempFolder folder;
+    boost::scoped_ptr<TESTSUPPORT::cTestDevice> device;
+    PROCESSING::cResource resource;
+    bool ready = false;
+};
+
+TEST_F(MenuScreenFixture, TableDrawsItsGridBarAndCellsInsideItsRectangle)
+{
+    ASSERT_TRUE(ready);
+    cTableMenu table(nullptr, 0, 4, 0.1f, 0.1f);
+    table.columnWidths = {0.2f, 0.2f};
+    table.AddHeader({"Name", "Price"});
+    for (int r = 0; r < 6; ++r) {
+        cTableMenuItem line;
+        line.cells = {"Item", "12"};
+        table.AddRow(line);
+    }
+    table.Update(0);
+    int inside = 0, outside = 0, blue = 0;
+    // "Scroll Down" is placed 0.375 right of the table's left edge, and
+    // glyphs reach a row's depth below their line.
+    Count(Frame([&] { table.Render(); }), table.topLeft.x, table.topLeft.y, table.topLeft.x + 0.375f + 0.3f,
+          table.bottomRight.y + kRowDepth, &inside, &outside, &blue);
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(blue, 100);
+    EXPECT_TRUE(resource.errortext_.empty()) << resource.errortext_;
+}
+
+TEST_F(MenuScreenFixture, TreeAndTextMenuDrawInsideTheirRectangles)
+{
+    ASSERT_TRUE(ready);
+    cTreeMenu tree(nullptr, 0, 0.1f, 0.1f);
+    cTreeBranch* metals = new cTreeBranch("Metals", tree.root);
+    new cTreeBranch("Iron", metals);
+    new cTreeBranch("Gases", tree.root);
+    metals->expanded = 1;
+    tree.SelectFirst();
+    tree.Update(0);
+    int inside = 0, outside = 0, blue = 0;
+    Count(Frame([&] { tree.Render(); }), 0.1f, 0.1f - 0.012f, 0.1f + 0.375f, tree.bottomRight.y + kRowDepth, &inside,
+          &outside, &blue);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    cTextMenu menu(nullptr, 0, 0.2f, 0.3f);
+    menu.AddItem("Buy/Sell Fuel", nullptr, 1);
+    menu.AddItem("Launch Ship", nullptr, 0);
+    Count(Frame([&] { menu.Render(); }), 0.2f, 0.3f, 0.7f, menu.bottomRight.y + kRowDepth, &inside, &outside, &blue);
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(resource.errortext_.empty()) << resource.errortext_;
+}
+
+} // namespace
