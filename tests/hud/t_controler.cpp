@@ -236,3 +236,19 @@ TEST_F(ControlerFixture, AmmoCyclesThroughTheShipsRecords)
     Key(27, 0);
     EXPECT_EQ(TakePackets(), "");
 }
+
+TEST_F(ControlerFixture, AmmoLinkToARecordNoLongerListedStartsFromTheFirst)
+{
+    cTestWeapon* launcher = Mount(1, 3);
+    AddAmmo(0, 0, 1);
+    AddAmmo(0, 1, 2);
+    OBJECTS::cAmmo gone;
+    gone.ammotype_ = 0;
+    gone.index_ = 9;
+    launcher->ammo_ = &gone;
+    Key(26, 0);
+    EXPECT_EQ(launcher->ammo_, &Ship()->ammo_.front());
+    launcher->ammo_ = &gone;
+    Key(27, 0);
+    EXPECT_EQ(launcher->ammo_, &Ship()->ammo_.front());
+}

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "Client/graphics/g_standardvbobject.h"
 #include "Client/objects/o_planet.h"
 #include "Client/userinterface/Gauges/ug_planetdisplaygauge.h"
 #include "Client/userinterface/Gauges/ug_stardisplaygauge.h"
@@ -237,4 +238,27 @@ TEST_F(NavFixture, PlaceIsSentOnlyOnceOneIsSelected)
     EXPECT_TRUE(view.entryselected_);
     view.OnMouseDoubleClick(1, MATH::cVector2());
     EXPECT_EQ(TakePackets(), "02 02 05 00 00 00 44 00 00 00");
+}
+
+TEST_F(NavFixture, CurrentSystemOffTheMapIsNotMarked)
+{
+    Map().hidden = 0;
+    Traces(7, 3, 0);
+    Map().Update(0.01f);
+    const auto* v = reinterpret_cast<const GRAPHICS::cVertex_D*>(Map().Quads()->vertices_.data());
+    EXPECT_NE(v[11].x, 0.0f);   // star 7 is marked
+    EXPECT_EQ(v[11].color, 0xFF0000FFu);
+    for (DWORD system : {100u, 0xFFFFFFFFu}) {   // no such star
+        Traces(system, 3, 0);
+        Map().Update(0.01f);
+        for (int i = 9; i < 12; ++i)
+            EXPECT_EQ(v[i].x + v[i].y, 0.0f);
+    }
+    // A selected star off the map (from a system id the server sent) is
+    // not marked either.
+    Map().hasselection_ = 1;
+    Map().selectedstar_ = 100;
+    Map().Update(0.01f);
+    for (int i = 6; i < 9; ++i)
+        EXPECT_EQ(v[i].x + v[i].y, 0.0f);
 }
