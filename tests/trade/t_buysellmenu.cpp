@@ -221,7 +221,6 @@ TEST_F(BuySellMenu, SheetLinesStandBelowTheEntries)
     sheet.AddLine("first");
     sheet.AddLine("second");
     ASSERT_EQ(sheet.text->GetElementCount(), 2u);
-    // Through the first element's recorded position.
     const auto& elements = sheet.text->Elements();
     EXPECT_NEAR(elements.at(0).position.x, 0.076f, 2e-3);
     EXPECT_NEAR(elements.at(0).position.y, 0.196f, 2e-3);
