@@ -157,8 +157,9 @@ TEST_F(StarBaseTest, MainMenuChoicesOpenTheirScreenAndOnlyZeroComesBack)
         // Screens that ask the star base for their data wait for it first.
         base.downloading = 0;
         base.verifying = 0;
-        base.Execute(id);   // only 0 goes back
+        base.Execute(id);   // only 0 goes back; the screen stays shown
         EXPECT_EQ(base.openMenuId, id);
+        EXPECT_TRUE(Shown(base.openMenu.get()));
         base.Execute(0);
         ASSERT_NE(MainMenu(), nullptr);
         menu = MainMenu();
