@@ -140,13 +140,15 @@ TEST(StarSystem, LayoutIsTheSameForTheSameSystemAndEndsPastOrbitTwo)
             EXPECT_LE(a[i].kind, 1u);
             EXPECT_GE(a[i].size, 0.02f);
             EXPECT_LE(a[i].size, 0.07f);
-            if (i + 1 < a.size())
+            if (i + 1 < a.size()) {
                 EXPECT_LE(a[i].orbit, 2.0f);   // only the last one passes 2
+            }
         }
         EXPECT_GE(a[0].orbit, a[0].size + 0.25f - 1e-6f);
         EXPECT_LE(a[0].orbit, a[0].size + 0.35f + 1e-6f);
-        if (a.size() < 7)
+        if (a.size() < 7) {
             EXPECT_GT(a.back().orbit, 2.0f);
+        }
     }
 }
 

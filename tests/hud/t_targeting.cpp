@@ -41,8 +41,9 @@ TEST(TargetingPick, ClosestToTheNoseWithinRangeFirstOfEquals)
         SCOPED_TRACE(row.what);
         DWORD id = 0;
         EXPECT_EQ(cTargeting::Pick(ship, row.candidates, cTargeting::kShipRangeSquared, &id), row.found);
-        if (row.found)
+        if (row.found) {
             EXPECT_EQ(id, row.id);
+        }
     }
 }
 
