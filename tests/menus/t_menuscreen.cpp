@@ -3,8 +3,6 @@
 // fails on the way.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +14,12 @@
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
+#include "Client/objects/o_objectlist.h"
+#include "Client/processing/p_dockingstate.h"
+#include "Client/processing/p_processor.h"
+#include "Client/userinterface/u_guimanager.h"
+#include "Client/userinterface/u_keycontrol.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_textmenu.h"
 #include "Client/userinterface/u_treemenu.h"
@@ -29,7 +33,6 @@ using namespace USERINTERFACE;
 
 const UINT W = 320;
 const UINT H = 240;
-int g_dumps = 0;
 // A row of text reaches this far below its position, descenders included.
 const float kRowDepth = 0.045f;
 
@@ -81,18 +84,7 @@ struct MenuScreenFixture : ::testing::Test
         draw();
         render.EndRender();
         render.device_->EndScene();
-        std::vector<uint8_t> px = TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
-        if (const char* dump = std::getenv("MENU_DUMP")) {
-            FILE* f = std::fopen((std::string(dump) + std::to_string(g_dumps++) + ".ppm").c_str(), "wb");
-            std::fprintf(f, "P6 %u %u 255\n", W, H);
-            for (size_t i = 0; i < size_t(W) * H; ++i) {
-                std::fputc(px[i * 4 + 2], f);
-                std::fputc(px[i * 4 + 1], f);
-                std::fputc(px[i * 4 + 0], f);
-            }
-            std::fclose(f);
-        }
-        return px;
+        return TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
     }
     // Pixels lit (any channel over 60) inside and outside a box in overlay
     // units, a pixel of slack around it; `blue` counts pure-blue ones inside.
@@ -164,6 +156,43 @@ TEST_F(MenuScreenFixture, TreeAndTextMenuDrawInsideTheirRectangles)
     Count(Frame([&] { menu.Render(); }), 0.2f, 0.3f, 0.7f, menu.bottomRight.y + kRowDepth, &inside, &outside, &blue);
     EXPECT_GT(inside, 30);
     EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(resource.errortext_.empty()) << resource.errortext_;
+}
+
+// The docked screen: the main menu through the GUI manager and the status
+// line; while a transaction is verified only its message is drawn.
+TEST_F(MenuScreenFixture, DockedScreenShowsMenuAndStatusOrOnlyTheWaitingMessage)
+{
+    ASSERT_TRUE(ready);
+    resource.keycontrol_.reset(new USERINTERFACE::cKeyControl());
+    resource.guimanager_.reset(new USERINTERFACE::cGuiManager());
+    resource.processor_.reset(new PROCESSING::cProcessor());
+    resource.objectlist_.reset(new OBJECTS::cObjectList());
+    resource.state_ = new PROCESSING::cDockingState();
+    USERINTERFACE::cStarBaseInterface& base = *PROCESSING::DockedState()->starbase_;
+    base.Update(0);
+    auto draw = [&] {
+        resource.guimanager_->Render();
+        base.Render();
+    };
+    int menu = 0, status = 0, message = 0, other = 0, blue = 0;
+    std::vector<uint8_t> pixels = Frame(draw);
+    Count(pixels, 0.076f, 0.108f, 0.576f, 0.108f + 8 * 0.0225f + kRowDepth, &menu, &other, &blue);
+    Count(pixels, 0.27f, 0.69f, 1.0f, 0.75f, &status, &other, &blue);
+    EXPECT_GT(menu, 200);
+    EXPECT_GT(status, 50);
+    int all = 0;
+    Count(pixels, 0.0f, 0.0f, 1.0f, 0.75f, &all, &other, &blue);
+    EXPECT_EQ(all, menu + status);
+
+    base.verifying = 1;
+    pixels = Frame(draw);
+    Count(pixels, 0.5f, 0.5f, 1.0f, 0.5f + kRowDepth, &message, &other, &blue);
+    EXPECT_GT(message, 30);
+    EXPECT_EQ(other, 0);
+    base.verifying = 0;
+    delete resource.state_;
+    resource.state_ = nullptr;
     EXPECT_TRUE(resource.errortext_.empty()) << resource.errortext_;
 }
 
