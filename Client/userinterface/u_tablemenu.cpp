@@ -56,6 +56,13 @@ float cTableMenu::TotalWidth() const
     return w;
 }
 
+DWORD cTableMenu::DrawnLines() const
+{
+    DWORD shown = std::min(visibleLines, capacity);
+    DWORD left = rows.size() > firstLine ? DWORD(rows.size()) - firstLine : 0;
+    return std::min(shown, left);
+}
+
 void cTableMenu::AddHeader(const std::vector<std::string>& cells)
 {
     DWORD columns = DWORD(columnWidths.size());
@@ -317,7 +324,7 @@ void cTableMenu::Render()
     if (!headers.empty() && columns)
         headerText->RenderElements(kFirstHeaderText, kFirstHeaderText + columns * DWORD(headers.size()), none);
     MATH::cVector3 scrolled(0.0f, -kLineHeight * float(firstLine), 0.0f);
-    DWORD shown = std::min(visibleLines, capacity);
+    DWORD shown = DrawnLines();
     for (DWORD i = 0; i < shown && columns; ++i) {
         DWORD first = columns * (i + firstLine);
         cellText->RenderElements(first, first + columns, scrolled);

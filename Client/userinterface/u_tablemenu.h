@@ -57,6 +57,11 @@ public:
     // Lines left below the visible part: "Scroll Down" is offered.
     bool MoreBelow() const { return rows.size() + headers.size() > size_t(firstLine) + capacity; }
     float TotalWidth() const;
+    // Data lines Render draws from firstLine on: the visible lines that
+    // exist. Paging by two-line entries over an odd number of visible lines
+    // can leave the last visible line past the data, where only text of
+    // earlier, cleared rows would be.
+    DWORD DrawnLines() const;
 
     boost::shared_ptr<GRAPHICS::cStandardVBObject> grid;
     boost::shared_ptr<GRAPHICS::cStandardVBObject> bar;

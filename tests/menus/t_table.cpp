@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "Client/graphics/g_textobject.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "t_menusupport.h"
 
@@ -91,6 +92,40 @@ TEST_F(TableTest, ScrollDownLineIsReachedWithoutScrollingAndEnterPagesToTheEnd)
     EXPECT_EQ(t.cursor, 0u);
     EXPECT_TRUE(Click(0.022f * 5.5f));   // the "Scroll Down" band
     EXPECT_EQ(t.onScrollDown, 1);
+}
+
+// Two-line entries paged over three visible lines end with a line past the
+// data; the text left there by a longer earlier fill is not drawn.
+TEST_F(TableTest, PagingNeverDrawsLinesPastTheData)
+{
+    cTableMenu& t = Make(5, 8, 2);
+    t.ClearRows();
+    t.ResetScroll();
+    for (DWORD r = 0; r < 6; ++r) {
+        cTableMenuItem line;
+        line.cells = {"a", "b"};
+        t.AddRow(line);
+    }
+    EXPECT_EQ(t.visibleLines, 4u);
+    EXPECT_EQ(t.DrawnLines(), 4u);
+    t.onScrollDown = 1;
+    Key(0);
+    EXPECT_EQ(t.firstLine, 2u);
+    EXPECT_EQ(t.DrawnLines(), 4u);
+    cTableMenu& odd = Make(4, 8, 2);
+    odd.ClearRows();
+    for (DWORD r = 0; r < 6; ++r) {
+        cTableMenuItem line;
+        line.cells = {"a", "b"};
+        odd.AddRow(line);
+    }
+    EXPECT_EQ(odd.visibleLines, 3u);
+    odd.onScrollDown = 1;
+    Key(0);
+    Key(0);
+    EXPECT_EQ(odd.firstLine, 4u);
+    EXPECT_EQ(odd.DrawnLines(), 2u);
+    EXPECT_EQ(odd.cellText->Elements().count(2 * 6), 1u);   // the earlier fill's line 6
 }
 
 TEST_F(TableTest, EmptyTableIgnoresEnterButStillTakesTheFocus)
