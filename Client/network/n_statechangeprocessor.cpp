@@ -4,6 +4,7 @@
 #include <string>
 #include "Client/graphics/g_modelmanager.h"
 #include "Client/network/n_clientconnection.h"
+#include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_tanksystem.h"
 #include "Client/objects/o_usership.h"
 #include "Client/processing/p_dockingstate.h"
@@ -11,6 +12,7 @@
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 #include "Shared/network/n_packet.h"
 
 using PROCESSING::cLoadInit;
@@ -122,11 +124,15 @@ void cStateChangeProcessor::OnTank(cPacket* packet)
     record.id_ = tankid;
     record.level_ = level;
     // The level belongs to the user ship's tank in space and to the docked
-    // ship's tank at a star base. The docked ship takes it once it carries
-    // tanks.
-    PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
-    if (space && space->usership_)
-        space->usership_->SetTankLevel(record);
+    // ship's tank at a star base.
+    if (PROCESSING::cSpaceState* space = PROCESSING::SpaceState()) {
+        if (space->usership_)
+            space->usership_->SetTankLevel(record);
+        return;
+    }
+    PROCESSING::cDockingState* docked = PROCESSING::DockedState();
+    if (docked && docked->starbase_ && docked->starbase_->dockedShip)
+        docked->starbase_->dockedShip->SetTankLevel(record);
 }
 
 void cStateChangeProcessor::OnEcho(cClientConnection* connection, cPacket* packet)

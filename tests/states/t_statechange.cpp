@@ -7,6 +7,8 @@
 #include <vector>
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_statechangeprocessor.h"
+#include "Client/objects/o_dockedship.h"
+#include "Client/objects/o_tanksystem.h"
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_log.h"
@@ -15,6 +17,7 @@
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
 #include "Shared/network/n_packetparser.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 
 using namespace PROCESSING;
 using NETWORK::cStateChangeProcessor;
@@ -154,9 +157,30 @@ TEST_F(HandshakeFixture, SwitchDeletesTheOldStateBeforeBuildingTheNew)
     EXPECT_EQ(resource.processor_->mathlist_.Count(), 4u);
     EXPECT_EQ(resource.processor_->renderlist_.Count(), 4u);
     Server("06 04 00 01 00 00 00");
-    // Docked: a new frame-rate display, and the menu background (drawn only).
-    EXPECT_EQ(resource.processor_->mathlist_.Count(), 1u);
-    EXPECT_EQ(resource.processor_->renderlist_.Count(), 2u);
+    // Docked: a new frame-rate display, the menu background (drawn only)
+    // and the star-base interface (drawn and updated).
+    EXPECT_EQ(resource.processor_->mathlist_.Count(), 2u);
+    EXPECT_EQ(resource.processor_->renderlist_.Count(), 3u);
+}
+
+// At a star base a tank level goes to the docked ship's tank of that kind
+// and id; in space the same packet would go to the user ship.
+TEST_F(HandshakeFixture, DockedTankLevelReachesTheDockedShip)
+{
+    Server("06 04 00 01 00 00 00");
+    PROCESSING::cDockingState* docked = PROCESSING::DockedState();
+    ASSERT_NE(docked, nullptr);
+    ASSERT_TRUE(docked->starbase_ && docked->starbase_->dockedShip);
+    OBJECTS::cTankSystem tank;
+    tank.kind_ = 1;
+    tank.id_ = 7;
+    tank.level_ = 0.0f;
+    docked->starbase_->dockedShip->tanks_.push_back(tank);
+
+    Server("0f 04 02 00 01 00 00 00 07 00 00 00 00 00 80 3f");   // kind 1, id 7, level 1.0
+    EXPECT_EQ(docked->starbase_->dockedShip->tanks_.front().level_, 1.0f);
+    Server("0f 04 02 00 01 00 00 00 08 00 00 00 00 00 00 40");   // no tank with id 8
+    EXPECT_EQ(docked->starbase_->dockedShip->tanks_.front().level_, 1.0f);
 }
 
 // Damaged or unusable packets change nothing and each leaves one line in
