@@ -15,13 +15,12 @@ class cTurretMountMenu : public cGuiElement, public cBaseAction
 {
 public:
     enum : signed char { STATE_HARDPOINTS = 0, STATE_CONFIRM = 1, STATE_TURRETS = 2, STATE_WEAPONS = 3 };
-    enum : DWORD {
-        ID_TABLE = 0,
-        ID_UNMOUNT_AND_MOUNT = 10,
-        ID_UNMOUNT_AND_RETURN = 11,
-        ID_BACK = 20,
-        ID_MENU = 30,
-    };
+    // Widget ids; a widget's notifications arrive as its id plus the code.
+    static constexpr DWORD ID_TABLE = 0;
+    static constexpr DWORD ID_UNMOUNT_AND_MOUNT = 10;
+    static constexpr DWORD ID_UNMOUNT_AND_RETURN = 11;
+    static constexpr DWORD ID_BACK = 20;
+    static constexpr DWORD ID_MENU = 30;
 
     // parent: the weapon menu's action.
     explicit cTurretMountMenu(cBaseAction* parent);

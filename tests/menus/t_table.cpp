@@ -160,8 +160,9 @@ TEST_F(TableTest, ClicksOnHeadersSelectTheFirstEntryBecauseTheRowIsTruncated)
         owner.ids.clear();
         EXPECT_EQ(Click(c.d), c.taken) << c.linesPerEntry << " " << c.d;
         EXPECT_EQ(t.cursor, c.cursor) << c.linesPerEntry << " " << c.d;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(owner.ids, std::vector<DWORD>{kId + 3});
+        }
     }
     cTableMenu& t = Make(8, 4, 2);
     Click(0.115f);
