@@ -48,7 +48,17 @@ TEST_F(WorldFixture, EnteringSpaceBuildsTheWholeWorldInTheClient)
     ASSERT_EQ(u.traces_.size(), 2u);
     EXPECT_EQ(u.traces_[1].kind, 1);
     ASSERT_EQ(u.stations_.size(), 1u);
-    EXPECT_EQ(u.FindStation(cWorld::kStationId)->Position().z, -60.0f);
+    // Ahead of a ship at the launch point (+z), and farther than the
+    // station's ring reaches, so it is seen whole rather than from inside.
+    EXPECT_GT(u.FindStation(cWorld::kStationId)->Position().z, 150.0f);
+    // The player's ship can steer: it has thrust energy and converters that
+    // refill it from the fuel.
+    OBJECTS::cUserShip& own = User();
+    EXPECT_EQ(own.tanks_.size(), 4u);
+    EXPECT_EQ(own.converters_.size(), 3u);
+    own.UpdateSystems(0.1f);
+    EXPECT_GT(own.levels_[OBJECTS::cUserShip::ENERGY_THRUST], 1.0f);
+    EXPECT_GT(own.levels_[OBJECTS::cUserShip::ENERGY_FUEL], 0.0f);
     ASSERT_EQ(u.networkships_.size(), cWorld::kShipCount);
     for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
         SCOPED_TRACE(i);

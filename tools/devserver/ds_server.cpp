@@ -280,10 +280,12 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
     cWorld* world = session.world_.get();
     cStarBase* starbase = session.starbase_.get();
-    session.handshake_->worldpackets_ = [world, starbase](DWORD kind, cHandshake::tPackets& out) {
+    session.handshake_->worldpackets_ = [this, owner, world, starbase](DWORD kind, cHandshake::tPackets& out) {
         if (kind == cHandshake::KIND_SPACE) {
+            Log(owner, "in space");
             world->Enter(out);
         } else {
+            Log(owner, "docked");
             world->Leave();
             starbase->Enter(out);
         }
@@ -313,10 +315,14 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         return;
     }
     std::vector<NETWORK::cPacket> out;
+    const unsigned reports = session.world_ ? session.world_->MovementReports() : 0;
     if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)) &&
         !(session.starbase_ && session.starbase_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
+    // The first report is enough to show that the client flies in space.
+    if (session.world_ && reports == 0 && session.world_->MovementReports() == 1)
+        Log(&session, "first movement report");
     if (session.handshake_->Error() != session.lasthandshakeerror_) {
         session.lasthandshakeerror_ = session.handshake_->Error();
         Log(&session, "handshake: " + session.lasthandshakeerror_);

@@ -17,11 +17,22 @@ const BYTE kSubNewShip = 5;
 const BYTE kSubEquipment = 7;
 const BYTE kSubStatus = 8;
 // Client to server, type 2.
+const BYTE kSubMovementReport = 0;
 const BYTE kSubShipRequest = 3;
 const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
 const BYTE kSubPlacesRequest = 9;      // u32 system, u32 planet
 const BYTE kSubNavEntry = 9;           // server to client: one place around a planet
+// The player's own ship, type 6: its energy systems.
+const BYTE kTypeShip = 6;
+const BYTE kSubShipEquipment = 2;
+const BYTE kSystemConverters = 0;
+const BYTE kSystemTanks = 1;
+const DWORD kEnergyFuel = 0;
+const DWORD kEnergyThrust = 2;
+const DWORD kEnergyWeapon = 3;
+const DWORD kEnergyShield = 4;
+
 // Loadout kinds and operations.
 const BYTE kKindHardPoints = 2;
 const BYTE kKindTurrets = 3;
@@ -41,8 +52,10 @@ const sShip kShips[cWorld::kShipCount] = {
     {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f},
     {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f},
 };
-// The station sits ahead of a ship that has just launched.
-const MATH::cVector3 kStationAt(0.0f, 0.0f, -60.0f);
+// The station sits ahead (+z) of a ship that has just launched, far enough
+// that its ring (radius about 90) is all in view, and well within docking
+// range.
+const MATH::cVector3 kStationAt(0.0f, 0.0f, 400.0f);
 
 NETWORK::cPacket Make(BYTE sub)
 {
@@ -62,7 +75,8 @@ MATH::sMovementState AtRest(const MATH::cVector3& position)
 } // namespace
 
 cWorld::cWorld(std::function<DWORD()> clock)
-    : clock_(std::move(clock)), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0)
+    : clock_(std::move(clock)), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
+      movementreports_(0)
 {
 }
 
@@ -119,9 +133,47 @@ void cWorld::Enter(tPackets& out)
         out.push_back(p);
     }
 
+    SendOwnSystems(out);
+
     for (DWORD i = 0; i < kShipCount; ++i) {
         SendShip(i, out);
         SendMovement(i, out);
+    }
+}
+
+void cWorld::SendOwnSystems(tPackets& out) const
+{
+    // Without thrust energy the client holds the ship still, so the player's
+    // ship gets a fuel tank, a small tank each for thrust, weapons and shield,
+    // and converters filling those from the fuel.
+    auto Systems = [](BYTE kind, BYTE op) {
+        NETWORK::cPacket p(kTypeShip);
+        p.AppendByte(kSubShipEquipment);
+        p.AppendByte(kind);
+        p.AppendByte(op);
+        return p;
+    };
+    out.push_back(Systems(kSystemConverters, kOpClear));
+    for (DWORD kind : {kEnergyThrust, kEnergyWeapon, kEnergyShield}) {
+        NETWORK::cPacket converter = Systems(kSystemConverters, kOpAdd);
+        for (DWORD v : {kind, 0u, 0u, 10u + kind, kEnergyFuel})   // type, index, tag, id, input kind
+            converter.AppendInt(v);
+        // input per second, efficiency, mass, size, cost, armor, spare
+        for (float v : {10.0f, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f})
+            converter.AppendFloat(v);
+        out.push_back(converter);
+    }
+    out.push_back(Systems(kSystemTanks, kOpClear));
+    const struct { DWORD kind; float capacity, level; } tanks[] = {
+        {kEnergyFuel, 1000.0f, 500.0f}, {kEnergyThrust, 50.0f, 50.0f},
+        {kEnergyWeapon, 50.0f, 50.0f}, {kEnergyShield, 50.0f, 50.0f}};
+    for (const auto& t : tanks) {
+        NETWORK::cPacket tank = Systems(kSystemTanks, kOpAdd);
+        for (DWORD v : {t.kind, 0u, 0u, 20u + t.kind})   // kind, index, tag, id
+            tank.AppendInt(v);
+        for (float v : {t.capacity, t.level, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+            tank.AppendFloat(v);
+        out.push_back(tank);
     }
 }
 
@@ -255,6 +307,8 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
         }
         return true;
     }
+    if (sub == kSubMovementReport && inspace_)
+        ++movementreports_;
     // The client's own reports and its choice of a place: nothing to answer.
     return true;
 }

@@ -48,8 +48,11 @@ public:
     static DWORD ShipId(DWORD i) { return 101 + i; }
     double Time() const { return time_; }
     unsigned ShipRequests() const { return shiprequests_; }
+    // The player's own movement reports received in space.
+    unsigned MovementReports() const { return movementreports_; }
 
 private:
+    void SendOwnSystems(tPackets& out) const;
     void SendShip(DWORD i, tPackets& out) const;
     void SendMovement(DWORD i, tPackets& out) const;
 
@@ -58,6 +61,7 @@ private:
     float sincemovement_;
     bool inspace_;
     unsigned shiprequests_;
+    unsigned movementreports_;
 };
 
 } // namespace DEVSERVER
