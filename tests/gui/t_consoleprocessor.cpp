@@ -31,9 +31,9 @@ struct ProcessorFixture : ::testing::Test
 {
     ProcessorFixture()
     {
-        std::remove(kLogName);
+        std::remove(logName.c_str());
         PROCESSING::g_resource = &resource;
-        resource.log_.reset(new PROCESSING::cLog(kLogName));
+        resource.log_.reset(new PROCESSING::cLog(logName.c_str()));
         resource.processor_.reset(new PROCESSING::cProcessor());
         resource.console_.reset(new USERINTERFACE::GAUGES::cConsole());
     }
@@ -65,13 +65,16 @@ struct ProcessorFixture : ::testing::Test
     std::string Log()
     {
         resource.log_.reset();
-        std::ifstream in(kLogName);
+        std::ifstream in(logName);
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
     }
 
-    static constexpr const char* kLogName = "t_consoleprocessor.log";
+    // One file per test: ctest runs the cases of this program side by side
+    // in one folder, and one case's "dropped" lines must not reach another.
+    const std::string logName =
+        std::string("t_consoleprocessor_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
     PROCESSING::cResource resource;
     cConsoleProcessor processor;
 };
