@@ -48,7 +48,7 @@ public:
     // Client to server, type 2: "tell me about this ship".
     static constexpr BYTE kSubShipRequest = 3;
     static constexpr BYTE kShipRequestSelector = 1;
-    // Game-clock ticks per second.
+    // Seconds per game-clock tick (the clock counts 1/10000 s).
     static constexpr float kTickSeconds = 0.0001f;
 
     void Process(BYTE type, cClientConnection* connection, cPacket* packet) override;
