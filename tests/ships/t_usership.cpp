@@ -14,6 +14,7 @@
 #include "Client/objects/o_usership.h"
 #include "Client/processing/p_universe.h"
 #include "Shared/network/n_packetparser.h"
+#include "platform/fmod/fmod_layer.h"
 #include "t_shipfixture.h"
 
 using namespace OBJECTS;
@@ -316,6 +317,25 @@ TEST_F(UserShipFixture, TheCameraIsTheInverseOfTheShip)
     const MATH::cMatrix product = ship.movement_.world_ * resource.render_->view_;
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(product.m[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5) << i;
+}
+
+// The sound world has z the other way round: a ship turned a quarter about
+// z hears along +x with its top at -z, from its own place and speed.
+TEST_F(UserShipFixture, TheSoundListenerTakesTheShipsPlaceSpeedAndRows)
+{
+    cUserShip ship;
+    ship.movement_.world_.SetRotationZ(1.5707964f);
+    ship.movement_.world_.SetTranslation(MATH::cVector3(3.0f, 4.0f, 5.0f));
+    ship.movement_.velocity_ = MATH::cVector3(1.0f, 2.0f, 3.0f);
+    ship.Render();
+    const FMODLAYER::sListener& l = FMODLAYER::State().listener;
+    const float expected[4][3] = {{3, 4, 5}, {1, 2, 3}, {1, 0, 0}, {0, 0, -1}};
+    const FMODLAYER::sVec3* got[4] = {&l.position, &l.velocity, &l.forward, &l.up};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(got[i]->x, expected[i][0], 1e-6f) << i;
+        EXPECT_NEAR(got[i]->y, expected[i][1], 1e-6f) << i;
+        EXPECT_NEAR(got[i]->z, expected[i][2], 1e-6f) << i;
+    }
 }
 
 TEST_F(UserShipFixture, TheSpaceStateMakesTheShipAndFilesItForDrawingOnly)
