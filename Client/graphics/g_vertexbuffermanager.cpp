@@ -155,7 +155,8 @@ void cVertexBufferManager::RebuildBuffer(DWORD kind)
         boost::shared_ptr<cBaseVBObject> o = w.lock();
         if (!o)
             continue;
-        std::memcpy(bytes + offset, o->vertices_.data(), o->Bytes());
+        if (o->Bytes())   // an empty object has no vertex data to copy from
+            std::memcpy(bytes + offset, o->vertices_.data(), o->Bytes());
         o->changed_ = 0;
         o->drawn_ = 0;
         o->offset_ = offset;
