@@ -5,10 +5,15 @@
 #
 #   e2e_login.sh RUN_DIR WORK_DIR
 #
+# Then it flies: waits for space and the ship's movement reports, docks at
+# the station ("/dock" in the console), launches again from the star base's
+# menu and quits with Escape.
+#
 # Leaves launcher.png (the launcher before Connect), videolist.png (the mode
-# list opened with Enter), client.log, server.log
-# and client.out in WORK_DIR. Exit code 0 when the login completed on both
-# sides and the game window opened.
+# list opened with Enter), space.png, docked.png, launched.png, client.log,
+# server.log and client.out in WORK_DIR. Exit code 0 when the login
+# completed on both sides, the game window opened, the client reached space,
+# docked, launched and ended cleanly on Escape.
 set -u
 rundir=$1
 work=$2
@@ -118,4 +123,67 @@ done
 grep -q 'login "demo": 1' server.log || fail "server saw no completed login: $(cat server.log)"
 grep -q 'Logged in as "demo"' client.log || fail "client.log has no login: $(cat client.log)"
 grep -q 'login remember = 0' settings.cfg || fail "settings.cfg not saved by the launcher: $(cat settings.cfg)"
+
+# wait_for PATTERN COUNT SECONDS: until server.log holds COUNT lines matching
+# PATTERN, while the client lives.
+wait_for() {
+    for _ in $(seq 1 $(($3 * 10))); do
+        [ "$(grep -c -- "$1" server.log)" -ge "$2" ] && return 0
+        kill -0 "$client" 2>/dev/null || fail "client ended: $(cat client.out) $(cat client.log 2>/dev/null)"
+        sleep 0.1
+    done
+    return 1
+}
+
+# Space: the loading handshake ends there and the player's ship reports its
+# movement.
+xdotool windowfocus "$game" 2>/dev/null
+wait_for 'in space' 1 30 || fail "the client never reached space: $(cat server.log)"
+wait_for 'first movement report' 1 30 || fail "no movement report from space: $(cat server.log)"
+sleep 1
+timeout 10 import -window root space.png 2>/dev/null
+
+# Dock at the station ahead: target it (G), then "/dock" in the console.
+xdotool key g
+sleep 0.3
+xdotool key grave
+sleep 0.3
+xdotool type --delay 30 /dock
+xdotool key Return
+wait_for 'docked' 1 30 || fail "docking did not happen: $(cat server.log) $(cat client.log)"
+sleep 2
+timeout 10 import -window root docked.png 2>/dev/null
+
+# Launch Ship is the last of the eight main-menu entries. Keys that arrive
+# while the star base still downloads are dropped, so try again a few times.
+launched=""
+for _ in 1 2 3; do
+    for _ in 1 2 3 4 5 6 7; do
+        xdotool key Down
+        sleep 0.1
+    done
+    xdotool key Return
+    if wait_for 'in space' 2 10; then
+        launched=1
+        break
+    fi
+done
+[ -n "$launched" ] || fail "Launch Ship did not return to space: $(cat server.log) $(cat client.log)"
+sleep 1
+timeout 10 import -window root launched.png 2>/dev/null
+
+# Escape quits the game; one pressed while space still loads is dropped,
+# so press it again now and then.
+for _ in $(seq 1 20); do
+    xdotool key Escape
+    for _ in $(seq 1 10); do
+        kill -0 "$client" 2>/dev/null || break 2
+        sleep 0.1
+    done
+done
+kill -0 "$client" 2>/dev/null && fail "Escape did not end the client"
+wait "$client"
+code=$?
+client=""
+[ "$code" -eq 0 ] || fail "client ended with $code: $(cat client.out) $(cat client.log)"
 finish 0

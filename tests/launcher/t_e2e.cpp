@@ -22,7 +22,8 @@ bool HaveTool(const char* name)
 
 } // namespace
 
-TEST(LauncherEndToEnd, DemoAccountReachesTheGameWindow)
+// Log in, reach space, dock, launch and quit with Escape.
+TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
 {
     const std::string run = KESTRELON_RUN_DIR;
     if (!HaveTool("xvfb-run") || !HaveTool("xdotool"))
@@ -36,6 +37,8 @@ TEST(LauncherEndToEnd, DemoAccountReachesTheGameWindow)
                                 work + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << work;
     EXPECT_TRUE(Exists(work + "/launcher.png"));
+    EXPECT_TRUE(Exists(work + "/space.png"));
+    EXPECT_TRUE(Exists(work + "/docked.png"));
 }
 
 TEST(LauncherEndToEnd, WithoutADisplayTheProgramSaysSoAndFails)
