@@ -1,4 +1,6 @@
 // The test server's world of space, read by the client's own processors.
+#include <cmath>
+
 #include "Client/objects/o_hardpoint.h"
 #include "Client/objects/o_spacestation.h"
 #include "Client/objects/o_turret.h"
@@ -74,6 +76,11 @@ TEST_F(WorldFixture, EnteringSpaceBuildsTheWholeWorldInTheClient)
         const MATH::sMovementState m = cWorld::ShipMovement(i, 0.0);
         EXPECT_NEAR(ship->Position().x, m.position.x, 1e-4f);
         EXPECT_NEAR(ship->Position().z, m.position.z, 1e-4f);
+        // Nose (+z of the model) first, engines behind.
+        MATH::cMatrix turn;
+        turn.SetRotation(m.orientation);
+        const float along = turn.m[8] * m.velocity.x + turn.m[9] * m.velocity.y + turn.m[10] * m.velocity.z;
+        EXPECT_GT(along, 0.99f * std::sqrt(m.velocity.LengthSquared()));
     }
     // Only the planets stay out: this client has no device to make them with.
     const auto lines = TakeLog();

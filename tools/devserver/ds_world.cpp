@@ -89,7 +89,8 @@ MATH::sMovementState cWorld::ShipMovement(DWORD i, double t)
     MATH::sMovementState m = AtRest(kStationAt + MATH::cVector3(ship.radius * c, ship.height, ship.radius * s));
     // Velocity along the circle; the nose turned about y to face it.
     m.velocity = MATH::cVector3(-ship.radius * ship.speed * s, 0.0f, ship.radius * ship.speed * c);
-    const float heading = std::atan2(-m.velocity.x, -m.velocity.z);
+    // Models have their nose on +z and their engines behind.
+    const float heading = std::atan2(m.velocity.x, m.velocity.z);
     m.orientation = MATH::cQuaternion(std::cos(heading * 0.5f), 0.0f, std::sin(heading * 0.5f), 0.0f);
     return m;
 }
