@@ -159,14 +159,17 @@ void cWorld::SendOwnSystems(tPackets& out) const
         NETWORK::cPacket converter = Systems(kSystemConverters, kOpAdd);
         for (DWORD v : {kind, 0u, 0u, 10u + kind, kEnergyFuel})   // type, index, tag, id, input kind
             converter.AppendInt(v);
-        // input per second, efficiency, mass, size, cost, armor, spare
-        for (float v : {10.0f, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f})
+        // input per second, efficiency, mass, size, cost, armor, spare; a
+        // held key draws its limit times the engine's input (about a
+        // thousand) per second, which the thrust converter keeps up with.
+        const float input = kind == kEnergyThrust ? 2000.0f : 10.0f;
+        for (float v : {input, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f})
             converter.AppendFloat(v);
         out.push_back(converter);
     }
     out.push_back(Systems(kSystemTanks, kOpClear));
     const struct { DWORD kind; float capacity, level; } tanks[] = {
-        {kEnergyFuel, 1000.0f, 500.0f}, {kEnergyThrust, 50.0f, 50.0f},
+        {kEnergyFuel, 200000.0f, 100000.0f}, {kEnergyThrust, 500.0f, 500.0f},
         {kEnergyWeapon, 50.0f, 50.0f}, {kEnergyShield, 50.0f, 50.0f}};
     for (const auto& t : tanks) {
         NETWORK::cPacket tank = Systems(kSystemTanks, kOpAdd);
