@@ -111,9 +111,9 @@ void cWorld::Enter(tPackets& out)
     location.AppendFloat(0.0f);
     location.AppendByte(1);
     location.AppendInt(1);
-    location.AppendFloat(1.0f);
-    location.AppendFloat(0.3f);
-    location.AppendFloat(3.0f);
+    location.AppendFloat(0.5f);
+    location.AppendFloat(0.1f);
+    location.AppendFloat(1.5f);
     out.push_back(location);
 
     NETWORK::cPacket station = Make(kSubStation);
@@ -122,15 +122,20 @@ void cWorld::Enter(tPackets& out)
     station.AppendMovement(AtRest(kStationAt));
     out.push_back(station);
 
-    // An earth-like planet and a gas giant: id, kind, seed, size.
-    const struct { DWORD id, kind, seed; float size; } planets[] = {{1, 0, 1234, 1.0f}, {2, 1, 777, 0.6f}};
+    // An earth-like planet and a gas giant: id, kind, seed, size and place
+    // in the system. The planet view lights a planet from the system's
+    // centre, so one placed there would be drawn black; it also draws it ten
+    // times its size 6 units from a camera whose near plane is at 3, so a
+    // size of 0.3 or more would be cut open.
+    const struct { DWORD id, kind, seed; float size; MATH::cVector3 at; } planets[] = {
+        {1, 0, 1234, 0.2f, MATH::cVector3(0.6f, 0.0f, 0.4f)}, {2, 1, 777, 0.15f, MATH::cVector3(-1.2f, 0.0f, 0.9f)}};
     for (const auto& planet : planets) {
         NETWORK::cPacket p = Make(kSubPlanet);
         p.AppendInt(planet.id);
         p.AppendInt(planet.kind);
         p.AppendInt(planet.seed);
         p.AppendFloat(planet.size);
-        p.AppendMovement(AtRest(MATH::cVector3()));
+        p.AppendMovement(AtRest(planet.at));
         out.push_back(p);
     }
 
