@@ -6,6 +6,7 @@
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/network/n_clientconnection.h"
 #include "Client/objects/o_planet.h"
+#include "Client/processing/p_d3dcheck.h"
 #include "Client/processing/p_resource.h"
 #include "Client/userinterface/Gauges/ug_stardisplaygauge.h"
 #include "Client/userinterface/Gauges/ug_starnavgauge.h"
@@ -78,6 +79,10 @@ void cPlanetDisplayGauge::Render()
         return;
     GRAPHICS::cRender& render = *res->render_;
     render.SetPerspective(45.0f, 3.0f, 5000.0f);
+    // The panel's frame, drawn just before at overlay depth, would hide the
+    // planet from the depth test: the view is a scene of its own.
+    if (render.device_)
+        D3DCheck(render.device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0));
     const MATH::cMatrix saved = render.view_;
     MATH::cMatrix view = saved;
     view.SetRotationX(kPi / 2.0f);

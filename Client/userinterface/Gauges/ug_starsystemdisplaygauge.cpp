@@ -11,6 +11,7 @@
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/objects/o_planet.h"
+#include "Client/processing/p_d3dcheck.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
@@ -158,6 +159,10 @@ void cStarSystemDisplayGauge::Render()
         return;
     GRAPHICS::cRender& render = *res->render_;
     render.SetPerspective(45.0f, 3.0f, 5000.0f);
+    // The panel's frame, drawn just before at overlay depth, would hide the
+    // sun and the planets from the depth test: the view is a scene of its own.
+    if (render.device_)
+        D3DCheck(render.device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0));
     if (sunmodel_) {
         MATH::cMatrix world;
         world.SetTranslation(MATH::cVector3(0.0f, 0.0f, 400.0f));
