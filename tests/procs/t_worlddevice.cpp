@@ -95,3 +95,27 @@ TEST_F(DeviceFixture, PlanetsAreMadeAndTheNavigationPanelFollowsTheLocation)
     EXPECT_EQ(nav->PlanetView()->entries_.size(), 4u);
     EXPECT_EQ(nav->PlanetView()->entries_.back().id, 3u);
 }
+
+// The panel's frame is drawn at overlay depth just before the planet view;
+// the view's planet must still show.
+TEST_F(DeviceFixture, ThePlanetViewShowsItsPlanetBehindThePanelFrame)
+{
+    ASSERT_TRUE(device.ok() && folder.entered());
+    USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;
+    ASSERT_NE(nav, nullptr);
+    Server(Out(2, 2).i(2).b(0).i(3).f(0).f(0).f(0).b(1).i(0).f(1).f(0).f(3));
+    ASSERT_NE(nav->PlanetView(), nullptr);
+
+    IDirect3DDevice9* d = device.device();
+    // Depth 0: everything already nearer than the planet, as the frame leaves it.
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 0.0f, 0);
+    d->BeginScene();
+    nav->PlanetView()->Render();
+    d->EndScene();
+    const std::vector<uint8_t> pixels = device.ReadBackBuffer();
+    int lit = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        if (int(pixels[i]) + pixels[i + 1] + pixels[i + 2] > 30)
+            ++lit;
+    EXPECT_GT(lit, 3);
+}
