@@ -7,30 +7,10 @@
 #include "Client/objects/o_ammodescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_numberselectmenu.h"
-#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
-#include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
-
-namespace {
-
-std::string Line(const char* format, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-OBJECTS::cDockedShip* Ship()
-{
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    return starbase ? starbase->dockedShip : nullptr;
-}
-
-} // namespace
 
 int cAmmoFinalMenu::UnitsThatFit(float freeSpace, float size)
 {
@@ -44,13 +24,12 @@ int cAmmoFinalMenu::UnitsThatFit(float freeSpace, float size)
 
 const OBJECTS::cAmmoDescription* cAmmoFinalMenu::Find(BYTE sellMode, DWORD type, DWORD index)
 {
-    PROCESSING::cResource* res = PROCESSING::g_resource;
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (!catalogue)
         return nullptr;
     if (sellMode == 0)
         return catalogue->GetAmmoDescription(type, index);
-    OBJECTS::cDockedShip* ship = Ship();
+    OBJECTS::cDockedShip* ship = DockedShip();
     const OBJECTS::cAmmoMiniInst* held = ship ? ship->FindAmmo(type, index) : nullptr;
     return held ? catalogue->GetAmmoDescription(held->type_, held->index_) : nullptr;
 }
@@ -76,7 +55,7 @@ cAmmoFinalMenu::cAmmoFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DW
     const OBJECTS::cAmmoDescription* d = Find(mode, t, i);
     if (!d)
         return;
-    OBJECTS::cDockedShip* ship = Ship();
+    OBJECTS::cDockedShip* ship = DockedShip();
     if (mode == 0) {
         quantity->maximum = UnitsThatFit(ship ? ship->GetFreeSpace() : 0.0f, d->size_);
     } else if (const OBJECTS::cAmmoMiniInst* held = ship ? ship->FindAmmo(t, i) : nullptr) {
@@ -84,11 +63,11 @@ cAmmoFinalMenu::cAmmoFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DW
     }
     const OBJECTS::cAmmoMiniInst* carried = ship ? ship->FindAmmo(d->type_, d->index_) : nullptr;
     AddLine("Name:        " + d->name_);
-    AddLine(Line("Size:        %7.2f", d->size_));
-    AddLine(Line("Mass:        %7.2f", d->mass_));
-    AddLine(Line("Damage:      %7.2f", d->damage_));
-    AddLine(Line("Speed:       %7.2f", d->speed_));
-    AddLine(Line("Lifetime:    %7.2f", d->lifetime_));
+    AddLine("Size:        %7.2f", d->size_);
+    AddLine("Mass:        %7.2f", d->mass_);
+    AddLine("Damage:      %7.2f", d->damage_);
+    AddLine("Speed:       %7.2f", d->speed_);
+    AddLine("Lifetime:    %7.2f", d->lifetime_);
     if (carried) {
         char count[48];
         std::snprintf(count, sizeof count, "Ammo Count:  %7u", carried->count_);
@@ -96,7 +75,7 @@ cAmmoFinalMenu::cAmmoFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DW
     } else {
         AddLine("Ammo Count:        0");
     }
-    AddLine(Line("Cost:        %7.0f", d->cost_));
+    AddLine("Cost:        %7.0f", d->cost_);
 }
 
 cAmmoFinalMenu::~cAmmoFinalMenu()

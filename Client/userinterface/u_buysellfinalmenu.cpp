@@ -1,8 +1,13 @@
 #include "Client/userinterface/u_buysellfinalmenu.h"
 
+#include <cstdio>
 #include "Client/graphics/g_textobject.h"
+#include "Client/objects/o_dockedship.h"
+#include "Client/objects/o_objectlist.h"
+#include "Client/processing/p_resource.h"
 #include "Client/processing/p_log.h"
 #include "Client/userinterface/u_numberselectmenu.h"
+#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
 #include "Client/userinterface/u_traderequest.h"
 #include "Shared/network/n_packet.h"
@@ -35,6 +40,25 @@ void cBuySellFinalMenu::AddLine(const std::string& line)
 {
     DWORD n = text->GetElementCount();
     text->SetText(n, topLeft.x + 0.076f, topLeft.y + 0.108f + 0.022f * float(n + 4), 0.5f, line, 0xFFFFFFFF);
+}
+
+void cBuySellFinalMenu::AddLine(const char* format, double value)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, format, value);
+    AddLine(std::string(line));
+}
+
+OBJECTS::cObjectList* cBuySellFinalMenu::Catalogue()
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    return res ? res->objectlist_.get() : nullptr;
+}
+
+OBJECTS::cDockedShip* cBuySellFinalMenu::DockedShip()
+{
+    cStarBaseInterface* starbase = cTradeRequest::StarBase();
+    return starbase ? starbase->dockedShip : nullptr;
 }
 
 bool cBuySellFinalMenu::OnKey(DWORD action, DWORD state)

@@ -10,6 +10,7 @@
 #include "Client/userinterface/u_guielement.h"
 
 namespace GRAPHICS { class cTextObject; }
+namespace OBJECTS { class cObjectList; class cDockedShip; }
 
 namespace USERINTERFACE {
 
@@ -42,6 +43,15 @@ public:
     boost::shared_ptr<cNumberSelectMenu> quantity;
     DWORD type;
     DWORD index;
+
+protected:
+    // A property line of one number: format is a printf format with one
+    // floating-point conversion.
+    void AddLine(const char* format, double value);
+    // Where the sheets look their items up; null while there is no world
+    // or no docked ship.
+    static OBJECTS::cObjectList* Catalogue();
+    static OBJECTS::cDockedShip* DockedShip();
 
 private:
     void Confirm();

@@ -1,41 +1,25 @@
 #include "Client/userinterface/u_systemfinalmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_convertersystemdescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
-#include "Client/processing/p_resource.h"
-#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
-#include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
 
-namespace {
-
-std::string Line(const char* format, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
-
 const OBJECTS::cConverterSystemDescription* cSystemFinalMenu::Find(BYTE sellMode, DWORD type, DWORD index)
 {
-    PROCESSING::cResource* res = PROCESSING::g_resource;
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (!catalogue)
         return nullptr;
     const signed char kind = static_cast<signed char>(type & 0xFF);
     if (sellMode == 0)
         return catalogue->GetConverterDescription(kind, index);
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    if (!starbase || !starbase->dockedShip)
+    OBJECTS::cDockedShip* ship = DockedShip();
+    if (!ship)
         return nullptr;
-    const OBJECTS::cConverterSystem* unit = starbase->dockedShip->FindConverterSystem(kind, index);
+    const OBJECTS::cConverterSystem* unit = ship->FindConverterSystem(kind, index);
     return unit ? catalogue->GetConverterDescription(kind, unit->index_) : nullptr;
 }
 
@@ -54,21 +38,17 @@ cSystemFinalMenu::cSystemFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t
     const OBJECTS::cConverterSystemDescription* d = Find(mode, t, i);
     if (!d)
         return;
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    int owned = starbase && starbase->dockedShip
-                    ? starbase->dockedShip->CountConverterSystems(static_cast<signed char>(d->type_), d->index_)
-                    : 0;
+    OBJECTS::cDockedShip* ship = DockedShip();
+    int owned = ship ? ship->CountConverterSystems(static_cast<signed char>(d->type_), d->index_) : 0;
     AddLine("Name:      " + d->name_);
-    AddLine(Line("Input:     %0.0f", d->input_));
-    AddLine(Line("Efficency: %0.0f", double(d->efficiency_) * 100.0));
-    AddLine(Line("Output:    %0.0f", double(d->input_) * d->efficiency_));
-    AddLine(Line("Mass:    %0.1f", d->mass_));
-    AddLine(Line("Size:      %0.1f", d->size_));
-    AddLine(Line("Price:     %0.0f", d->cost_));
-    AddLine(Line("Armor:     %0.0f", d->armor_));
-    char text[32];
-    std::snprintf(text, sizeof text, "Owned:     %i", owned);
-    AddLine(text);
+    AddLine("Input:     %0.0f", d->input_);
+    AddLine("Efficency: %0.0f", double(d->efficiency_) * 100.0);
+    AddLine("Output:    %0.0f", double(d->input_) * d->efficiency_);
+    AddLine("Mass:    %0.1f", d->mass_);
+    AddLine("Size:      %0.1f", d->size_);
+    AddLine("Price:     %0.0f", d->cost_);
+    AddLine("Armor:     %0.0f", d->armor_);
+    AddLine("Owned:     " + std::to_string(owned));
 }
 
 cSystemFinalMenu::~cSystemFinalMenu()

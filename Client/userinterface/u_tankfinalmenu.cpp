@@ -1,41 +1,25 @@
 #include "Client/userinterface/u_tankfinalmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_tanksystemdescription.h"
-#include "Client/processing/p_resource.h"
-#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
-#include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
 
-namespace {
-
-std::string Line(const char* format, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
-
 const OBJECTS::cTankSystemDescription* cTankFinalMenu::Find(BYTE sellMode, DWORD type, DWORD index)
 {
-    PROCESSING::cResource* res = PROCESSING::g_resource;
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (!catalogue)
         return nullptr;
     const signed char kind = static_cast<signed char>(type & 0xFF);
     if (sellMode == 0)
         return catalogue->GetTankDescription(kind, index);
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    if (!starbase || !starbase->dockedShip)
+    OBJECTS::cDockedShip* ship = DockedShip();
+    if (!ship)
         return nullptr;
-    const OBJECTS::cTankSystem* unit = starbase->dockedShip->FindTankSystem(kind, index);
+    const OBJECTS::cTankSystem* unit = ship->FindTankSystem(kind, index);
     return unit ? catalogue->GetTankDescription(static_cast<signed char>(unit->kind_), unit->index_) : nullptr;
 }
 
@@ -54,20 +38,16 @@ cTankFinalMenu::cTankFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DW
     const OBJECTS::cTankSystemDescription* d = Find(mode, t, i);
     if (!d)
         return;
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    int owned = starbase && starbase->dockedShip
-                    ? starbase->dockedShip->CountTankSystems(static_cast<signed char>(d->type_), d->index_)
-                    : 0;
+    OBJECTS::cDockedShip* ship = DockedShip();
+    int owned = ship ? ship->CountTankSystems(static_cast<signed char>(d->type_), d->index_) : 0;
     AddLine("Name:      " + d->name_);
-    AddLine(Line("Storage:   %0.0f", d->storage_));
-    AddLine(Line("Mass:    %0.1f", d->mass_));
-    AddLine(Line("Loaded:    %0.1f", d->FullMass()));
-    AddLine(Line("Size:      %0.1f", d->size_));
-    AddLine(Line("Cost:      %0.0f", d->cost_));
-    AddLine(Line("Armor:     %0.0f", d->armor_));
-    char text[32];
-    std::snprintf(text, sizeof text, "Owned:     %i", owned);
-    AddLine(text);
+    AddLine("Storage:   %0.0f", d->storage_);
+    AddLine("Mass:    %0.1f", d->mass_);
+    AddLine("Loaded:    %0.1f", d->FullMass());
+    AddLine("Size:      %0.1f", d->size_);
+    AddLine("Cost:      %0.0f", d->cost_);
+    AddLine("Armor:     %0.0f", d->armor_);
+    AddLine("Owned:     " + std::to_string(owned));
 }
 
 cTankFinalMenu::~cTankFinalMenu()

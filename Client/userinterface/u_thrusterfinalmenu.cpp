@@ -1,41 +1,25 @@
 #include "Client/userinterface/u_thrusterfinalmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_convertersystemdescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
-#include "Client/processing/p_resource.h"
-#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
 #include "Client/userinterface/u_thrustersubmenu.h"
-#include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
 
-namespace {
-
-std::string Line(const char* format, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
-
 const OBJECTS::cConverterSystemDescription* cThrusterFinalMenu::Find(BYTE sellMode, DWORD type, DWORD index)
 {
-    PROCESSING::cResource* res = PROCESSING::g_resource;
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (!catalogue)
         return nullptr;
     if (sellMode == 0)
         return catalogue->GetThrusterDescription(type, index);
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    if (!starbase || !starbase->dockedShip)
+    OBJECTS::cDockedShip* ship = DockedShip();
+    if (!ship)
         return nullptr;
-    return catalogue->GetThrusterDescription(starbase->dockedShip->enginetype_, starbase->dockedShip->engineindex_);
+    return catalogue->GetThrusterDescription(ship->enginetype_, ship->engineindex_);
 }
 
 cThrusterFinalMenu* cThrusterFinalMenu::Make(cBaseAction* parent, BYTE sellMode, BYTE request, DWORD type,
@@ -56,16 +40,14 @@ cThrusterFinalMenu::cThrusterFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWO
     if (!d)
         return;
     AddLine("Name:      " + d->name_);
-    AddLine(Line("Input:     %0.0f", d->input_));
-    AddLine(Line("Efficency: %0.0f", double(d->efficiency_) * 100.0));
-    AddLine(Line("Output:    %0.0f", double(d->input_) * d->efficiency_));
-    AddLine(Line("Mass:    %0.1f", d->mass_));
-    AddLine(Line("Size:      %0.1f", d->size_));
-    AddLine(Line("Price:     %0.0f", d->cost_));
-    AddLine(Line("Armor:     %0.0f", d->armor_));
-    char text[32];
-    std::snprintf(text, sizeof text, "Owned:     %i", mode == 0 ? cThrusterSubMenu::Owned(t, i) : 1);
-    AddLine(text);
+    AddLine("Input:     %0.0f", d->input_);
+    AddLine("Efficency: %0.0f", double(d->efficiency_) * 100.0);
+    AddLine("Output:    %0.0f", double(d->input_) * d->efficiency_);
+    AddLine("Mass:    %0.1f", d->mass_);
+    AddLine("Size:      %0.1f", d->size_);
+    AddLine("Price:     %0.0f", d->cost_);
+    AddLine("Armor:     %0.0f", d->armor_);
+    AddLine("Owned:     " + std::to_string(mode == 0 ? cThrusterSubMenu::Owned(t, i) : 1));
 }
 
 cThrusterFinalMenu::~cThrusterFinalMenu()

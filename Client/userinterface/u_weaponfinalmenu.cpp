@@ -1,40 +1,24 @@
 #include "Client/userinterface/u_weaponfinalmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_weapondescription.h"
-#include "Client/processing/p_resource.h"
-#include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_textmenu.h"
-#include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
 
-namespace {
-
-std::string Line(const char* format, double value)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
-
 const OBJECTS::cWeaponDescription* cWeaponFinalMenu::Find(BYTE sellMode, DWORD type, DWORD index)
 {
-    PROCESSING::cResource* res = PROCESSING::g_resource;
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (!catalogue)
         return nullptr;
     if (sellMode == 0)
         return catalogue->GetWeaponDescription(type, index);
-    cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    if (!starbase || !starbase->dockedShip)
+    OBJECTS::cDockedShip* ship = DockedShip();
+    if (!ship)
         return nullptr;
-    const OBJECTS::cWeaponMiniInst* weapon = starbase->dockedShip->FindWeapon(type, index);
+    const OBJECTS::cWeaponMiniInst* weapon = ship->FindWeapon(type, index);
     return weapon ? catalogue->GetWeaponDescription(weapon->type_, weapon->index_) : nullptr;
 }
 
@@ -53,20 +37,18 @@ cWeaponFinalMenu::cWeaponFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t
     const OBJECTS::cWeaponDescription* d = Find(mode, t, i);
     if (!d)
         return;
-    char ammo[48];
-    std::snprintf(ammo, sizeof ammo, "Ammo Type: %i", int(d->ammotype_));
     AddLine("Name:      " + d->name_);
-    AddLine(ammo);
-    AddLine(Line("Mass:      %0.0f", d->mass_));
-    AddLine(Line("Size:      %0.0f", d->size_));
-    AddLine(Line("Length:    %0.1f", d->length_));
-    AddLine(Line("Cost:      %0.1f", d->cost_));
-    AddLine(Line("Armor:     %0.0f", d->armor_));
-    AddLine(Line("Damage:    %0.0f", d->damage_));
-    AddLine(Line("Speed:     %0.0f", d->speed_));
-    AddLine(Line("Range:     %0.0f", double(d->speed_) * d->lifetime_));
-    AddLine(Line("Fire Rate: %0.0f", d->firerate_));
-    AddLine(Line("Power Per: %0.0f", d->powerpershot_));
+    AddLine("Ammo Type: " + std::to_string(int(d->ammotype_)));
+    AddLine("Mass:      %0.0f", d->mass_);
+    AddLine("Size:      %0.0f", d->size_);
+    AddLine("Length:    %0.1f", d->length_);
+    AddLine("Cost:      %0.1f", d->cost_);
+    AddLine("Armor:     %0.0f", d->armor_);
+    AddLine("Damage:    %0.0f", d->damage_);
+    AddLine("Speed:     %0.0f", d->speed_);
+    AddLine("Range:     %0.0f", double(d->speed_) * d->lifetime_);
+    AddLine("Fire Rate: %0.0f", d->firerate_);
+    AddLine("Power Per: %0.0f", d->powerpershot_);
 }
 
 cWeaponFinalMenu::~cWeaponFinalMenu()
