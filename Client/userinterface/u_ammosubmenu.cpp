@@ -5,7 +5,6 @@
 #include "Client/objects/o_ammodescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_ammofinalmenu.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
@@ -16,14 +15,7 @@ namespace USERINTERFACE {
 
 namespace {
 
-std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string Count(const char* format, DWORD value)
+std::string Carried(const char* format, DWORD value)
 {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -62,9 +54,8 @@ cTableMenuItem cAmmoSubMenu::Entry(const OBJECTS::cAmmoDescription& d, const std
 void cAmmoSubMenu::FillTable()
 {
     table->ClearRows();
-    PROCESSING::cResource* res = PROCESSING::g_resource;
     cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (starbase && catalogue) {
         OBJECTS::cDockedShip* ship = starbase->dockedShip;
         if (sellMode == 0) {
@@ -74,13 +65,13 @@ void cAmmoSubMenu::FillTable()
                     if (!d)
                         continue;
                     const OBJECTS::cAmmoMiniInst* held = ship ? ship->FindAmmo(d->type_, d->index_) : nullptr;
-                    table->AddRow(Entry(*d, held ? Count("%10u", held->count_) : "         0"));
+                    table->AddRow(Entry(*d, held ? Carried("%10u", held->count_) : "         0"));
                 }
         } else if (ship) {
             for (const auto& held : ship->ammo_)
                 if (held.type_ == category)
                     if (const auto* d = catalogue->GetAmmoDescription(held.type_, held.index_))
-                        table->AddRow(Entry(*d, Count("%7u", held.count_)));
+                        table->AddRow(Entry(*d, Carried("%7u", held.count_)));
         }
     }
     filled = 1;

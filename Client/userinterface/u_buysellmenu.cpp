@@ -1,5 +1,7 @@
 #include "Client/userinterface/u_buysellmenu.h"
 
+#include <cstdio>
+#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_buttonmenu.h"
 #include "Client/userinterface/u_buysellfinalmenu.h"
 #include "Client/userinterface/u_menukeys.h"
@@ -22,6 +24,26 @@ cBuySellMenu::cBuySellMenu(cBaseAction* p, BYTE mode, DWORD cat)
 
 cBuySellMenu::~cBuySellMenu()
 {
+}
+
+std::string cBuySellMenu::Cell(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string cBuySellMenu::Count(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%5i", value);
+    return text;
+}
+
+OBJECTS::cObjectList* cBuySellMenu::Catalogue()
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    return res ? res->objectlist_.get() : nullptr;
 }
 
 bool cBuySellMenu::OnKey(DWORD action, DWORD state)

@@ -4,9 +4,12 @@
 // and, after Enter on an entry, the item sheet in their place. Subclasses
 // give the columns, the rows and the sheet; this class routes the keys,
 // opens and closes the sheet and writes transaction results to the console.
+#include <string>
 #include <boost/shared_ptr.hpp>
 #include "Client/userinterface/u_baseaction.h"
 #include "Client/userinterface/u_guielement.h"
+
+namespace OBJECTS { class cObjectList; }
 
 namespace USERINTERFACE {
 
@@ -46,6 +49,15 @@ public:
     boost::shared_ptr<cBuySellFinalMenu> sheet;
     DWORD category;
     BYTE filled;
+
+protected:
+    // A table cell of one number: format is a printf format with one
+    // floating-point conversion.
+    static std::string Cell(const char* format, double value);
+    // The "owned" cell: how many of a piece the ship holds.
+    static std::string Count(int value);
+    // The catalogue the rows are described from; null while there is no world.
+    static OBJECTS::cObjectList* Catalogue();
 
 private:
     void OpenSheet();

@@ -1,11 +1,9 @@
 #include "Client/userinterface/u_tanksubmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_tanksystemdescription.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_tablemenuitem.h"
@@ -13,24 +11,6 @@
 #include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
-
-namespace {
-
-std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string Count(int value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%5i", value);
-    return text;
-}
-
-} // namespace
 
 cTankSubMenu::cTankSubMenu(cBaseAction* p, BYTE mode, DWORD cat) : cBuySellMenu(p, mode, cat)
 {
@@ -65,9 +45,8 @@ cTableMenuItem cTankSubMenu::Entry(const OBJECTS::cTankSystemDescription& d)
 void cTankSubMenu::FillTable()
 {
     table->ClearRows();
-    PROCESSING::cResource* res = PROCESSING::g_resource;
     cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (starbase && catalogue && category < cStarBaseInterface::kEnergyKinds) {
         if (sellMode == 0) {
             for (const auto& offer : starbase->tankOffers[category])

@@ -5,7 +5,6 @@
 #include "Client/objects/o_convertersystemdescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_tablemenuitem.h"
@@ -13,17 +12,6 @@
 #include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
-
-namespace {
-
-std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 cThrusterSubMenu::cThrusterSubMenu(cBaseAction* p, BYTE mode, DWORD cat) : cBuySellMenu(p, mode, cat)
 {
@@ -65,9 +53,8 @@ cTableMenuItem cThrusterSubMenu::Entry(const OBJECTS::cConverterSystemDescriptio
 void cThrusterSubMenu::FillTable()
 {
     table->ClearRows();
-    PROCESSING::cResource* res = PROCESSING::g_resource;
     cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (starbase && catalogue) {
         if (sellMode == 0) {
             for (const auto& offer : starbase->thrusterOffers[0])

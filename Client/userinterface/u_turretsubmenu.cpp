@@ -1,11 +1,9 @@
 #include "Client/userinterface/u_turretsubmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_turretdescription.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_tablemenuitem.h"
@@ -17,13 +15,6 @@ namespace USERINTERFACE {
 namespace {
 
 const double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-
-std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 } // namespace
 
@@ -57,9 +48,8 @@ cTableMenuItem cTurretSubMenu::Entry(const OBJECTS::cTurretDescription& d, DWORD
 void cTurretSubMenu::FillTable()
 {
     table->ClearRows();
-    PROCESSING::cResource* res = PROCESSING::g_resource;
     cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (starbase && catalogue) {
         if (sellMode == 0) {
             // Turrets have one type: the offers of type 0 are the only ones.

@@ -5,7 +5,6 @@
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_weapondescription.h"
-#include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_tablemenuitem.h"
@@ -13,17 +12,6 @@
 #include "Client/userinterface/u_weaponfinalmenu.h"
 
 namespace USERINTERFACE {
-
-namespace {
-
-std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 cWeaponSubMenu::cWeaponSubMenu(cBaseAction* p, BYTE mode, DWORD cat) : cBuySellMenu(p, mode, cat)
 {
@@ -57,9 +45,8 @@ void cWeaponSubMenu::AddEntry(const OBJECTS::cWeaponDescription& d, DWORD id)
 void cWeaponSubMenu::FillTable()
 {
     table->ClearRows();
-    PROCESSING::cResource* res = PROCESSING::g_resource;
     cStarBaseInterface* starbase = cTradeRequest::StarBase();
-    OBJECTS::cObjectList* catalogue = res ? res->objectlist_.get() : nullptr;
+    OBJECTS::cObjectList* catalogue = Catalogue();
     if (starbase && catalogue && category < cStarBaseInterface::kWeaponTypes) {
         if (sellMode == 0) {
             for (const auto& offer : starbase->weaponOffers[category])
