@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
-#include "Client/processing/p_log.h"
+#include "support/t_testapp.h"
 
 namespace GFXTEST {
 
@@ -15,63 +15,31 @@ cGfxApp::cGfxApp() : folder_("gfx")
     if (!folder_.entered())
         return;
 
-    PROCESSING::g_resource = &resource_;
-    resource_.log_.reset(new PROCESSING::cLog("client.log"));
-    resource_.render_.reset(new GRAPHICS::cRender());
+    TESTSUPPORT::StartLogAndRender(resource_);
     if (!device_.ok())
         return;
-    device_.device()->AddRef();   // the renderer releases its own reference
-    resource_.render_->device_ = device_.device();
-    resource_.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
+    TESTSUPPORT::AttachDevice(resource_, device_);
     resource_.render_->SetOrthographic();
-    resource_.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
-    resource_.shaders_.reset(new GRAPHICS::cShaderManager());
 }
 
 cGfxApp::~cGfxApp()
 {
-    resource_.shaders_.reset();
-    resource_.vertexbuffers_.reset();
-    resource_.render_.reset();
-    resource_.log_.reset();
-    PROCESSING::g_resource = nullptr;
+    TESTSUPPORT::StopLogAndRender(resource_);
 }
 
 std::string cGfxApp::Log() const
 {
-    std::ifstream in(folder_.dir() + "/client.log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TESTSUPPORT::ReadTextFile(folder_.dir() + "/client.log");
 }
 
 int cGfxApp::LogCount(const std::string& text) const
 {
-    std::istringstream in(Log());
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find(text) != std::string::npos)
-            ++n;
-    return n;
+    return TESTSUPPORT::CountLinesWith(Log(), text);
 }
 
 void cGfxApp::WriteTexture(const std::string& file, int width, int height, uint32_t argb)
 {
-    std::string tga(18, '\0');
-    tga[2] = 2;   // uncompressed true colour
-    tga[12] = char(width & 0xFF);
-    tga[13] = char(width >> 8);
-    tga[14] = char(height & 0xFF);
-    tga[15] = char(height >> 8);
-    tga[16] = 32;
-    tga[17] = 8 | 0x20;   // 8 alpha bits, rows top first
-    for (int i = 0; i < width * height; ++i) {
-        tga += char(argb & 0xFF);
-        tga += char((argb >> 8) & 0xFF);
-        tga += char((argb >> 16) & 0xFF);
-        tga += char(argb >> 24);
-    }
-    WriteFile(file, tga);
+    WriteFile(file, TESTSUPPORT::TgaBytes(width, height, std::vector<uint32_t>(size_t(width) * height, argb)));
 }
 
 void cGfxApp::WriteFile(const std::string& file, const std::string& bytes)

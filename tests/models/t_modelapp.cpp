@@ -3,9 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "Client/processing/p_log.h"
+#include "support/t_testapp.h"
 
 namespace MODELTEST {
 
@@ -14,45 +13,26 @@ cModelApp::cModelApp() : folder_("models"), device_(kWidth, kHeight)
     if (!folder_.entered())
         return;
     std::filesystem::create_directories(folder_.dir() + "/data/model");
-    PROCESSING::g_resource = &resource_;
-    resource_.log_.reset(new PROCESSING::cLog("client.log"));
-    resource_.render_.reset(new GRAPHICS::cRender());
-    if (device_.ok()) {
-        device_.device()->AddRef();   // the renderer releases its own reference
-        resource_.render_->device_ = device_.device();
-        resource_.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
-        resource_.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
-        resource_.shaders_.reset(new GRAPHICS::cShaderManager());
-    }
+    TESTSUPPORT::StartLogAndRender(resource_);
+    if (device_.ok())
+        TESTSUPPORT::AttachDevice(resource_, device_);
     resource_.models_.reset(new GRAPHICS::cModelManager());
 }
 
 cModelApp::~cModelApp()
 {
     resource_.models_.reset();
-    resource_.shaders_.reset();
-    resource_.vertexbuffers_.reset();
-    resource_.render_.reset();
-    resource_.log_.reset();
-    PROCESSING::g_resource = nullptr;
+    TESTSUPPORT::StopLogAndRender(resource_);
 }
 
 std::string cModelApp::Log() const
 {
-    std::ifstream in(folder_.dir() + "/client.log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TESTSUPPORT::ReadTextFile(folder_.dir() + "/client.log");
 }
 
 int cModelApp::LogCount(const std::string& text) const
 {
-    std::istringstream in(Log());
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find(text) != std::string::npos)
-            ++n;
-    return n;
+    return TESTSUPPORT::CountLinesWith(Log(), text);
 }
 
 void cModelApp::WriteModel(const std::string& file, const std::vector<uint8_t>& bytes)
@@ -64,17 +44,8 @@ void cModelApp::WriteModel(const std::string& file, const std::vector<uint8_t>& 
 void cModelApp::WriteTexture(const std::string& file, uint32_t argb)
 {
     const int size = 4;
-    std::string tga(18, '\0');
-    tga[2] = 2;   // uncompressed true colour
-    tga[12] = char(size);
-    tga[14] = char(size);
-    tga[16] = 32;
-    tga[17] = 8 | 0x20;   // 8 alpha bits, rows top first
-    for (int i = 0; i < size * size; ++i)
-        for (int k = 0; k < 4; ++k)
-            tga += char((argb >> (8 * k)) & 0xFF);
     std::ofstream out(folder_.dir() + "/data/texture/" + file, std::ios::binary);
-    out << tga;
+    out << TESTSUPPORT::TgaBytes(size, size, std::vector<uint32_t>(size * size, argb));
 }
 
 sPixel cModelApp::Pixel(UINT x, UINT y) const
