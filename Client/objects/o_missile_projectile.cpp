@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include "Client/graphics/g_modelbase.h"
 #include "Client/graphics/g_modelmanager.h"
-#include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlesystem.h"
 #include "Client/graphics/g_render.h"
 #include "Client/objects/o_networkship.h"
@@ -24,12 +22,6 @@ const float kImpactMaxDistance = 1000000.0f;
 const float kRenderRadius = 2.0f;
 // A speed limit of 0 from the server would divide the steering by zero.
 const float kMinimumSpeedLimit = 0.01f;
-
-void SetColours(GRAPHICS::cParticleSystem* s, const BYTE (&start)[4], const BYTE (&end)[4])
-{
-    std::memcpy(s->startcolor_, start, 4);
-    std::memcpy(s->endcolor_, end, 4);
-}
 }
 
 cMissile_Projectile::cMissile_Projectile()
@@ -88,19 +80,8 @@ void cMissile_Projectile::Update(float dt)
         const float f = dt * float(hit.t);
         const MATH::cVector3 shipvelocity = ship->movement_.velocity_;
         const MATH::cVector3 closing = (shipvelocity - velocity_) / 70.0f;
-        GRAPHICS::cParticleBurst* burst = new GRAPHICS::cParticleBurst();
-        burst->positionspread_ = 0.04f;
-        burst->velocityspread_ = std::sqrt(closing.LengthSquared());
-        burst->startsize_ = 0.2f;
-        burst->endsize_ = 0.05f;
-        SetColours(burst, {255, 253, 74, 24}, {0, 159, 48, 16});
-        burst->lifetime_ = 0.2f;
-        burst->lifetimevariation_ = 0.25f;
-        burst->origin_ = position_ + velocity_ * f - shipvelocity * f;
-        burst->emittervelocity_ = -(velocity_ - shipvelocity) / 10.0f;
-        burst->addedvelocity_ = shipvelocity;
-        burst->Emit(200, true, false);
-        Register(burst);
+        EmitImpact(shipvelocity, f, std::sqrt(closing.LengthSquared()), {255, 253, 74, 24}, {0, 159, 48, 16}, 0.2f,
+                   10.0f);
 
         PlayAt(impactsample_, position_, velocity_);
 

@@ -1,7 +1,5 @@
 #include "Client/objects/o_plasmaboltcannon_projectile.h"
 
-#include <cstring>
-#include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlesystem.h"
 #include "Client/objects/o_ship.h"
 
@@ -12,12 +10,6 @@ const float kMinDistance = 30.0f;
 const float kMaxDistance = 100000.0f;
 const float kOuterSpeed = -4.0f;
 const float kCoreSpeed = 150.0f;
-
-void SetColours(GRAPHICS::cParticleSystem* s, const BYTE (&start)[4], const BYTE (&end)[4])
-{
-    std::memcpy(s->startcolor_, start, 4);
-    std::memcpy(s->endcolor_, end, 4);
-}
 }
 
 cPlasmaBoltCannon_Projectile::cPlasmaBoltCannon_Projectile()
@@ -66,19 +58,7 @@ void cPlasmaBoltCannon_Projectile::Update(float dt)
     if (HitTest(&hit, &ship, dt)) {
         const float f = dt * float(hit.t);
         const MATH::cVector3 shipvelocity = ship->movement_.velocity_;
-        GRAPHICS::cParticleBurst* burst = new GRAPHICS::cParticleBurst();
-        burst->positionspread_ = 0.04f;
-        burst->velocityspread_ = 0.5f;
-        burst->startsize_ = 0.2f;
-        burst->endsize_ = 0.05f;
-        SetColours(burst, {255, 255, 5, 5}, {0, 64, 0, 0});
-        burst->lifetime_ = 0.15f;
-        burst->lifetimevariation_ = 0.25f;
-        burst->origin_ = position_ + velocity_ * f - shipvelocity * f;
-        burst->emittervelocity_ = -(velocity_ - shipvelocity) / 40.0f;
-        burst->addedvelocity_ = shipvelocity;
-        burst->Emit(200, true, false);
-        Register(burst);
+        EmitImpact(shipvelocity, f, 0.5f, {255, 255, 5, 5}, {0, 64, 0, 0}, 0.15f, 40.0f);
 
         PlayAt(impactsample_, position_, velocity_);
 

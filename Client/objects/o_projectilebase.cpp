@@ -1,6 +1,8 @@
 #include "Client/objects/o_projectilebase.h"
 
+#include <cstring>
 #include "Client/graphics/g_modelbase.h"
+#include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlemanager.h"
 #include "Client/graphics/g_particlesystem.h"
 #include "Client/processing/p_resource.h"
@@ -113,6 +115,30 @@ GRAPHICS::cParticleSystem* cProjectileBase::Register(GRAPHICS::cParticleSystem* 
     }
     res->particles_->Add(system);
     return system;
+}
+
+void cProjectileBase::SetColours(GRAPHICS::cParticleSystem* system, const BYTE (&start)[4], const BYTE (&end)[4])
+{
+    std::memcpy(system->startcolor_, start, 4);
+    std::memcpy(system->endcolor_, end, 4);
+}
+
+void cProjectileBase::EmitImpact(const MATH::cVector3& shipvelocity, float f, float velocityspread,
+                                 const BYTE (&start)[4], const BYTE (&end)[4], float lifetime, float slowdown) const
+{
+    GRAPHICS::cParticleBurst* burst = new GRAPHICS::cParticleBurst();
+    burst->positionspread_ = 0.04f;
+    burst->velocityspread_ = velocityspread;
+    burst->startsize_ = 0.2f;
+    burst->endsize_ = 0.05f;
+    SetColours(burst, start, end);
+    burst->lifetime_ = lifetime;
+    burst->lifetimevariation_ = 0.25f;
+    burst->origin_ = position_ + velocity_ * f - shipvelocity * f;
+    burst->emittervelocity_ = -(velocity_ - shipvelocity) / slowdown;
+    burst->addedvelocity_ = shipvelocity;
+    burst->Emit(200, true, false);
+    Register(burst);
 }
 
 } // namespace OBJECTS

@@ -58,6 +58,13 @@ public:
     // the system is deleted and null returned, so the caller keeps no
     // pointer to it.
     static GRAPHICS::cParticleSystem* Register(GRAPHICS::cParticleSystem* system);
+    // Start and end colours of a particle system, four bytes each.
+    static void SetColours(GRAPHICS::cParticleSystem* system, const BYTE (&start)[4], const BYTE (&end)[4]);
+    // The sparks where this projectile meets a ship moving at shipvelocity:
+    // f is the time of this frame flown before the hit, and the sparks are
+    // thrown back at the relative velocity divided by slowdown.
+    void EmitImpact(const MATH::cVector3& shipvelocity, float f, float velocityspread, const BYTE (&start)[4],
+                    const BYTE (&end)[4], float lifetime, float slowdown) const;
 };
 
 } // namespace OBJECTS
