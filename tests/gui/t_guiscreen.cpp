@@ -1,81 +1,25 @@
 // The pointer and the console drawn on a real device (offscreen driver).
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include <boost/scoped_ptr.hpp>
-#include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
-#include "Client/graphics/g_shadermanager.h"
-#include "Client/graphics/g_texturestate.h"
-#include "Client/graphics/g_vertexbuffermanager.h"
-#include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
 #include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_mousejoystickin.h"
-#include "support/t_tempfolder.h"
-#include "support/t_testdevice.h"
+#include "support/t_screenapp.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const UINT W = 320;
 const UINT H = 240;
 
 // The application with a device, shaders, vertex buffers, the generated
 // fonts and cursor, in a fresh runtime folder.
-struct ScreenFixture : ::testing::Test
+struct ScreenFixture : ::testing::Test, TESTSUPPORT::cScreenApp
 {
-    ScreenFixture() : folder("gui")
-    {
-        if (!folder.entered())
-            return;
-        PROCESSING::g_resource = &resource;
-        resource.log_.reset(new PROCESSING::cLog("client.log"));
-        const std::string from = std::string(KESTRELON_RUN_DIR) + "/data/texture/";
-        for (const char* name : {"txt0.png", "txt0font.fnt", "hud5.png"})
-            fs::copy_file(from + name, std::string("data/texture/") + name, fs::copy_options::overwrite_existing);
-        device.reset(new TESTSUPPORT::cTestDevice(W, H));
-        if (!device->ok())
-            return;
-        resource.render_.reset(new GRAPHICS::cRender());
-        resource.render_->presentparameters_ = TESTSUPPORT::WindowedParameters(device->window(), W, H);
-        resource.render_->device_ = device->Detach();
-        resource.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
-        resource.render_->SetOrthographic();
-        resource.shaders_.reset(new GRAPHICS::cShaderManager());
-        resource.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
-        resource.fonts_.reset(new GRAPHICS::cFontManager(W, "data/texture/"));
-        ready = resource.fonts_->HasFont();
-    }
-    ~ScreenFixture() override
-    {
-        resource.fonts_.reset();
-        resource.shaders_.reset();
-        resource.vertexbuffers_.reset();
-        resource.render_.reset();
-        device.reset();
-        resource.log_.reset();
-        PROCESSING::g_resource = nullptr;
-    }
+    ScreenFixture() : TESTSUPPORT::cScreenApp("gui", {"txt0.png", "txt0font.fnt", "hud5.png"}, W, H) {}
 
-    // One frame of `draw` over black; the back buffer as B, G, R, A.
-    template <class F>
-    std::vector<uint8_t> Frame(F draw)
-    {
-        resource.fonts_->Process(0.0f, 0);
-        GRAPHICS::cRender& render = *resource.render_;
-        render.BeginRender();
-        render.device_->BeginScene();
-        render.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
-        render.SetOrthographic();
-        draw();
-        render.EndRender();
-        render.device_->EndScene();
-        return TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
-    }
     // Lit pixels inside and outside a box given in overlay units.
     static void Count(const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1, int* inside,
                       int* outside)
@@ -91,11 +35,6 @@ struct ScreenFixture : ::testing::Test
                 ++(in ? *inside : *outside);
             }
     }
-
-    TESTSUPPORT::cTempFolder folder;
-    boost::scoped_ptr<TESTSUPPORT::cTestDevice> device;
-    PROCESSING::cResource resource;
-    bool ready = false;
 };
 
 } // namespace

@@ -3,19 +3,13 @@
 // without a failed call.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include <boost/scoped_ptr.hpp>
-#include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
-#include "Client/graphics/g_shadermanager.h"
-#include "Client/graphics/g_texturestate.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/objects/o_networkship.h"
 #include "Client/objects/o_planet.h"
 #include "Client/objects/o_usership.h"
-#include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
@@ -29,12 +23,9 @@
 #include "Client/userinterface/u_guimanager.h"
 #include "Client/userinterface/u_keycontrol.h"
 #include "Client/userinterface/u_mousejoystickin.h"
-#include "support/t_tempfolder.h"
-#include "support/t_testdevice.h"
+#include "support/t_screenapp.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const UINT W = 320;
 const UINT H = 240;
@@ -45,29 +36,16 @@ public:
     explicit cStandIn(float size) { size_ = size; }
 };
 
-struct HudScreenFixture : ::testing::Test
+struct HudScreenFixture : ::testing::Test, TESTSUPPORT::cScreenApp
 {
-    HudScreenFixture() : folder("hud")
+    HudScreenFixture()
+        : TESTSUPPORT::cScreenApp("hud",
+                                  {"txt0.png", "txt0font.fnt", "hud1.png", "hud2.png", "hud4.png", "hud5.png",
+                                   "hud7.png", "hud8.png", "hud9.png"},
+                                  W, H)
     {
-        if (!folder.entered())
+        if (!resource.fonts_)
             return;
-        PROCESSING::g_resource = &resource;
-        resource.log_.reset(new PROCESSING::cLog("client.log"));
-        const std::string from = std::string(KESTRELON_RUN_DIR) + "/data/texture/";
-        for (const char* name : {"txt0.png", "txt0font.fnt", "hud1.png", "hud2.png", "hud4.png", "hud5.png",
-                                 "hud7.png", "hud8.png", "hud9.png"})
-            fs::copy_file(from + name, std::string("data/texture/") + name, fs::copy_options::overwrite_existing);
-        device.reset(new TESTSUPPORT::cTestDevice(W, H));
-        if (!device->ok())
-            return;
-        resource.render_.reset(new GRAPHICS::cRender());
-        resource.render_->presentparameters_ = TESTSUPPORT::WindowedParameters(device->window(), W, H);
-        resource.render_->device_ = device->Detach();
-        resource.render_->texturestate_.reset(new GRAPHICS::cTextureState(D3DFMT_A8R8G8B8));
-        resource.render_->SetOrthographic();
-        resource.shaders_.reset(new GRAPHICS::cShaderManager());
-        resource.vertexbuffers_.reset(new GRAPHICS::cVertexBufferManager());
-        resource.fonts_.reset(new GRAPHICS::cFontManager(W, "data/texture/"));
         resource.processor_.reset(new PROCESSING::cProcessor());
         resource.keycontrol_.reset(new USERINTERFACE::cKeyControl());
         resource.guimanager_.reset(new USERINTERFACE::cGuiManager());
@@ -77,7 +55,6 @@ struct HudScreenFixture : ::testing::Test
                 return boost::shared_ptr<OBJECTS::cPlanet>(new cStandIn(size));
             };
         resource.state_ = new PROCESSING::cSpaceState();
-        ready = resource.fonts_->HasFont();
     }
     ~HudScreenFixture() override
     {
@@ -85,13 +62,6 @@ struct HudScreenFixture : ::testing::Test
         delete resource.state_;
         resource.state_ = nullptr;
         resource.guimanager_.reset();
-        resource.fonts_.reset();
-        resource.shaders_.reset();
-        resource.vertexbuffers_.reset();
-        resource.render_.reset();
-        device.reset();
-        resource.log_.reset();
-        PROCESSING::g_resource = nullptr;
     }
 
     PROCESSING::cSpaceState& Space() { return *PROCESSING::SpaceState(); }
@@ -101,16 +71,7 @@ struct HudScreenFixture : ::testing::Test
     {
         resource.guimanager_->Update(0.02f);
         resource.vertexbuffers_->BeginFrame();
-        resource.fonts_->Process(0.0f, 0);
-        GRAPHICS::cRender& render = *resource.render_;
-        render.BeginRender();
-        render.device_->BeginScene();
-        render.device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
-        render.SetOrthographic();
-        resource.guimanager_->Render();
-        render.EndRender();
-        render.device_->EndScene();
-        return TESTSUPPORT::ReadBackBuffer(render.device_, W, H);
+        return cScreenApp::Frame([&] { resource.guimanager_->Render(); });
     }
     // Pure green pixels (the ship wedge) inside a box in overlay units.
     static int Green(const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1)
@@ -123,11 +84,6 @@ struct HudScreenFixture : ::testing::Test
             }
         return n;
     }
-
-    TESTSUPPORT::cTempFolder folder;
-    boost::scoped_ptr<TESTSUPPORT::cTestDevice> device;
-    PROCESSING::cResource resource;
-    bool ready = false;
 };
 
 } // namespace
