@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "Client/graphics/g_textobject.h"
+#include "Client/objects/o_convertersystemdescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/processing/p_resource.h"
@@ -47,6 +48,18 @@ void cBuySellFinalMenu::AddLine(const char* format, double value)
     char line[96];
     std::snprintf(line, sizeof line, format, value);
     AddLine(std::string(line));
+}
+
+void cBuySellFinalMenu::AddConverterLines(const OBJECTS::cConverterSystemDescription& d)
+{
+    AddLine("Name:      " + d.name_);
+    AddLine("Input:     %0.0f", d.input_);
+    AddLine("Efficency: %0.0f", double(d.efficiency_) * 100.0);
+    AddLine("Output:    %0.0f", double(d.input_) * d.efficiency_);
+    AddLine("Mass:    %0.1f", d.mass_);
+    AddLine("Size:      %0.1f", d.size_);
+    AddLine("Price:     %0.0f", d.cost_);
+    AddLine("Armor:     %0.0f", d.armor_);
 }
 
 OBJECTS::cObjectList* cBuySellFinalMenu::Catalogue()

@@ -10,7 +10,7 @@
 #include "Client/userinterface/u_guielement.h"
 
 namespace GRAPHICS { class cTextObject; }
-namespace OBJECTS { class cObjectList; class cDockedShip; }
+namespace OBJECTS { class cObjectList; class cDockedShip; class cConverterSystemDescription; }
 
 namespace USERINTERFACE {
 
@@ -52,6 +52,9 @@ protected:
     // or no docked ship.
     static OBJECTS::cObjectList* Catalogue();
     static OBJECTS::cDockedShip* DockedShip();
+    // The lines of a converter or engine (they share one description), all
+    // but how many the ship holds.
+    void AddConverterLines(const OBJECTS::cConverterSystemDescription& d);
 
 private:
     void Confirm();

@@ -1,11 +1,13 @@
 #include "Client/userinterface/u_buysellmenu.h"
 
 #include <cstdio>
+#include "Client/objects/o_convertersystemdescription.h"
 #include "Client/processing/p_resource.h"
 #include "Client/userinterface/u_buttonmenu.h"
 #include "Client/userinterface/u_buysellfinalmenu.h"
 #include "Client/userinterface/u_menukeys.h"
 #include "Client/userinterface/u_tablemenu.h"
+#include "Client/userinterface/u_tablemenuitem.h"
 #include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
@@ -38,6 +40,22 @@ std::string cBuySellMenu::Count(int value)
     char text[32];
     std::snprintf(text, sizeof text, "%5i", value);
     return text;
+}
+
+cTableMenuItem cBuySellMenu::ConverterEntry(const OBJECTS::cConverterSystemDescription& d, int owned)
+{
+    cTableMenuItem line;
+    line.id = d.index_;
+    line.cells = {d.name_,
+                  Cell("%7.0f", d.input_),
+                  Cell("%5.0f", double(d.efficiency_) * 100.0),
+                  Cell("%7.0f", double(d.input_) * d.efficiency_),
+                  Cell("%7.1f", d.mass_),
+                  Cell("%7.1f", d.size_),
+                  Cell("%7.0f", d.cost_),
+                  Cell("%7.0f", d.armor_),
+                  Count(owned)};
+    return line;
 }
 
 OBJECTS::cObjectList* cBuySellMenu::Catalogue()

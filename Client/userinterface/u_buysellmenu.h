@@ -9,13 +9,14 @@
 #include "Client/userinterface/u_baseaction.h"
 #include "Client/userinterface/u_guielement.h"
 
-namespace OBJECTS { class cObjectList; }
+namespace OBJECTS { class cObjectList; class cConverterSystemDescription; }
 
 namespace USERINTERFACE {
 
 class cTableMenu;
 class cButtonMenu;
 class cBuySellFinalMenu;
+class cTableMenuItem;
 
 class cBuySellMenu : public cGuiElement, public cBaseAction
 {
@@ -58,6 +59,9 @@ protected:
     static std::string Count(int value);
     // The catalogue the rows are described from; null while there is no world.
     static OBJECTS::cObjectList* Catalogue();
+    // The row of a converter or engine (they share one description): its
+    // properties and how many the ship holds; the id is the catalogue index.
+    static cTableMenuItem ConverterEntry(const OBJECTS::cConverterSystemDescription& d, int owned);
 
 private:
     void OpenSheet();

@@ -40,14 +40,7 @@ cSystemFinalMenu::cSystemFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t
         return;
     OBJECTS::cDockedShip* ship = DockedShip();
     int owned = ship ? ship->CountConverterSystems(static_cast<signed char>(d->type_), d->index_) : 0;
-    AddLine("Name:      " + d->name_);
-    AddLine("Input:     %0.0f", d->input_);
-    AddLine("Efficency: %0.0f", double(d->efficiency_) * 100.0);
-    AddLine("Output:    %0.0f", double(d->input_) * d->efficiency_);
-    AddLine("Mass:    %0.1f", d->mass_);
-    AddLine("Size:      %0.1f", d->size_);
-    AddLine("Price:     %0.0f", d->cost_);
-    AddLine("Armor:     %0.0f", d->armor_);
+    AddConverterLines(*d);
     AddLine("Owned:     " + std::to_string(owned));
 }
 

@@ -29,18 +29,7 @@ cTableMenuItem cSystemSubMenu::Entry(const OBJECTS::cConverterSystemDescription&
     int owned = starbase && starbase->dockedShip
                     ? starbase->dockedShip->CountConverterSystems(static_cast<signed char>(d.type_), d.index_)
                     : 0;
-    cTableMenuItem line;
-    line.id = d.index_;
-    line.cells = {d.name_,
-                  Cell("%7.0f", d.input_),
-                  Cell("%5.0f", double(d.efficiency_) * 100.0),
-                  Cell("%7.0f", double(d.input_) * d.efficiency_),
-                  Cell("%7.1f", d.mass_),
-                  Cell("%7.1f", d.size_),
-                  Cell("%7.0f", d.cost_),
-                  Cell("%7.0f", d.armor_),
-                  Count(owned)};
-    return line;
+    return ConverterEntry(d, owned);
 }
 
 void cSystemSubMenu::FillTable()

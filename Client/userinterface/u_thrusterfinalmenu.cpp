@@ -39,14 +39,7 @@ cThrusterFinalMenu::cThrusterFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWO
     const OBJECTS::cConverterSystemDescription* d = Find(mode, t, i);
     if (!d)
         return;
-    AddLine("Name:      " + d->name_);
-    AddLine("Input:     %0.0f", d->input_);
-    AddLine("Efficency: %0.0f", double(d->efficiency_) * 100.0);
-    AddLine("Output:    %0.0f", double(d->input_) * d->efficiency_);
-    AddLine("Mass:    %0.1f", d->mass_);
-    AddLine("Size:      %0.1f", d->size_);
-    AddLine("Price:     %0.0f", d->cost_);
-    AddLine("Armor:     %0.0f", d->armor_);
+    AddConverterLines(*d);
     AddLine("Owned:     " + std::to_string(mode == 0 ? cThrusterSubMenu::Owned(t, i) : 1));
 }
 

@@ -1,6 +1,5 @@
 #include "Client/userinterface/u_thrustersubmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_convertersystemdescription.h"
 #include "Client/objects/o_dockedship.h"
@@ -34,20 +33,7 @@ int cThrusterSubMenu::Owned(DWORD type, DWORD index)
 
 cTableMenuItem cThrusterSubMenu::Entry(const OBJECTS::cConverterSystemDescription& d)
 {
-    char owned[16];
-    std::snprintf(owned, sizeof owned, "%5i", Owned(d.type_, d.index_));
-    cTableMenuItem line;
-    line.id = d.index_;
-    line.cells = {d.name_,
-                  Cell("%7.0f", d.input_),
-                  Cell("%5.0f", double(d.efficiency_) * 100.0),
-                  Cell("%7.0f", double(d.input_) * d.efficiency_),
-                  Cell("%7.1f", d.mass_),
-                  Cell("%7.1f", d.size_),
-                  Cell("%7.0f", d.cost_),
-                  Cell("%7.0f", d.armor_),
-                  owned};
-    return line;
+    return ConverterEntry(d, Owned(d.type_, d.index_));
 }
 
 void cThrusterSubMenu::FillTable()
