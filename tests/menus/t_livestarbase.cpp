@@ -2,11 +2,8 @@
 // docking downloads the star base into the interface, a trade is answered,
 // and "Launch Ship" takes the client back into space.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <thread>
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/objects/o_dockedship.h"
@@ -19,31 +16,20 @@
 #include "Client/userinterface/u_textmenu.h"
 #include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
-#include "platform/winsock/ws_winsock.h"
+#include "support/t_liveclient.h"
 #include "tools/devserver/ds_server.h"
 
 using namespace PROCESSING;
 
 namespace {
 
-struct LiveStarBaseTest : ::testing::Test
+struct LiveStarBaseTest : ::testing::Test, TESTSUPPORT::cLiveClient
 {
-    LiveStarBaseTest() : server(Config())
-    {
-        WINSOCK::WSADATA data;
-        WINSOCK::WSAStartup(0x0101, &data);
-        g_resource = &resource;
-        resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
-        resource.loginprocessor_ = new NETWORK::cLoginProcessor();
-        resource.parser_->AddParselet(resource.loginprocessor_, 0);
-        resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
-        resource.loadinit_.reset(new cLoadInit());
-    }
+    LiveStarBaseTest() : TESTSUPPORT::cLiveClient(Config()) {}
     ~LiveStarBaseTest() override
     {
         delete resource.state_;
         resource.state_ = nullptr;
-        g_resource = nullptr;
     }
 
     static DEVSERVER::sConfig Config()
@@ -54,22 +40,6 @@ struct LiveStarBaseTest : ::testing::Test
         std::remove(c.accounts.c_str());
         return c;
     }
-
-    bool Until(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 3000; ++i) {
-            server.Step(0.01f);
-            resource.connection_->Poll();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return false;
-    }
-    BYTE Flag() const { return resource.loadinit_->handshake_; }
-
-    cResource resource;
-    DEVSERVER::cDevServer server;
 };
 
 TEST_F(LiveStarBaseTest, DockTradeAndLaunch)

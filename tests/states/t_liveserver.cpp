@@ -3,11 +3,8 @@
 // thread: the exact packets the client sends and the handshake flag after
 // each step, through docking and a keep-alive.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
@@ -17,7 +14,7 @@
 #include "Client/processing/p_spacestate.h"
 #include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
-#include "platform/winsock/ws_winsock.h"
+#include "support/t_liveclient.h"
 #include "tools/devserver/ds_server.h"
 
 using namespace PROCESSING;
@@ -25,25 +22,9 @@ using Bytes = std::vector<BYTE>;
 
 namespace {
 
-struct LiveServerTest : ::testing::Test
+struct LiveServerTest : ::testing::Test, TESTSUPPORT::cLiveClient
 {
-    LiveServerTest() : server(Config())
-    {
-        WINSOCK::WSADATA data;
-        WINSOCK::WSAStartup(0x0101, &data);
-        g_resource = &resource;
-        resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
-        resource.loginprocessor_ = new NETWORK::cLoginProcessor();
-        resource.parser_->AddParselet(resource.loginprocessor_, 0);
-        resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
-        resource.loadinit_.reset(new cLoadInit());
-    }
-    ~LiveServerTest()
-    {
-        // The parser goes before the connection in shut-down; here the
-        // fixture's own order is enough.
-        g_resource = nullptr;
-    }
+    LiveServerTest() : TESTSUPPORT::cLiveClient(Config()) {}
 
     static DEVSERVER::sConfig Config()
     {
@@ -55,25 +36,7 @@ struct LiveServerTest : ::testing::Test
         return c;
     }
 
-    // Server rounds and client polls, as the frame loop would, until done()
-    // or a bounded time.
-    bool Until(const std::function<bool()>& done, float dt = 0.01f)
-    {
-        for (int i = 0; i < 3000; ++i) {
-            server.Step(dt);
-            resource.connection_->Poll();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return false;
-    }
-
     const std::vector<Bytes>& Received() { return server.Session(0).received_; }
-    BYTE Flag() const { return resource.loadinit_->handshake_; }
-
-    cResource resource;
-    DEVSERVER::cDevServer server;
 };
 
 } // namespace

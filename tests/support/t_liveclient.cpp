@@ -1,0 +1,50 @@
+#include "support/t_liveclient.h"
+
+#include <chrono>
+#include <thread>
+
+#include "Client/network/n_clientconnection.h"
+#include "Client/network/n_loginprocessor.h"
+#include "Client/processing/p_loadinit.h"
+#include "Shared/network/n_packetparser.h"
+#include "platform/winsock/ws_winsock.h"
+
+namespace TESTSUPPORT {
+
+cLiveClient::cLiveClient(const DEVSERVER::sConfig& config) : server(config)
+{
+    WINSOCK::WSADATA data;
+    WINSOCK::WSAStartup(0x0101, &data);
+    PROCESSING::g_resource = &resource;
+    resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
+    resource.loginprocessor_ = new NETWORK::cLoginProcessor();
+    resource.parser_->AddParselet(resource.loginprocessor_, 0);
+    resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
+    resource.loadinit_.reset(new PROCESSING::cLoadInit());
+}
+
+cLiveClient::~cLiveClient()
+{
+    // The parser goes before the connection in shut-down; here the
+    // members' own order is enough.
+    PROCESSING::g_resource = nullptr;
+}
+
+bool cLiveClient::Until(const std::function<bool()>& done, float dt)
+{
+    for (int i = 0; i < 3000; ++i) {
+        server.Step(dt);
+        resource.connection_->Poll();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+BYTE cLiveClient::Flag() const
+{
+    return resource.loadinit_->handshake_;
+}
+
+} // namespace TESTSUPPORT

@@ -1,0 +1,30 @@
+#pragma once
+// The client's network side (parser, login processor, connection, loading
+// screen) against the local test server on 127.0.0.1, both driven in this
+// thread. Only programs that link the test server may use it.
+#include <functional>
+
+#include "Client/processing/p_resource.h"
+#include "tools/devserver/ds_server.h"
+
+namespace TESTSUPPORT {
+
+class cLiveClient
+{
+public:
+    explicit cLiveClient(const DEVSERVER::sConfig& config);
+    virtual ~cLiveClient();
+    cLiveClient(const cLiveClient&) = delete;
+    cLiveClient& operator=(const cLiveClient&) = delete;
+
+    // Server rounds and client polls, as the frame loop would, until done()
+    // or a bounded time.
+    bool Until(const std::function<bool()>& done, float dt = 0.01f);
+    // The loading screen's handshake flag.
+    BYTE Flag() const;
+
+    PROCESSING::cResource resource;
+    DEVSERVER::cDevServer server;
+};
+
+} // namespace TESTSUPPORT
