@@ -1,6 +1,5 @@
 #include "t_fxapp.h"
 
-#include <cstring>
 #include <fstream>
 
 #include "Client/graphics/g_textureobject.h"
@@ -60,12 +59,7 @@ void cFxApp::WriteTexture(const std::string& file, int width, int height, const 
 
 std::vector<uint8_t> ReadTarget(GRAPHICS::cTextureObject& target)
 {
-    std::vector<uint8_t> out(size_t(target.width_) * target.height_ * 4);
-    void* bits = nullptr;
-    target.Lock(&bits);
-    std::memcpy(out.data(), bits, out.size());
-    target.Unlock();
-    return out;
+    return TESTSUPPORT::ReadTexels(target);
 }
 
 } // namespace FXTEST

@@ -12,6 +12,7 @@
 #include "Client/userinterface/Gauges/ug_console.h"
 #include "Client/userinterface/u_keycontrol.h"
 #include "Shared/network/n_packet.h"
+#include "support/t_sentpackets.h"
 
 using USERINTERFACE::GAUGES::cConsole;
 
@@ -38,18 +39,7 @@ struct ConsoleFixture : ::testing::Test
     // length ("01 00 68 69 00 | ...").
     std::string Sent()
     {
-        std::string out;
-        char byte[4];
-        for (const auto& packet : resource.connection_->outgoing_) {
-            if (!out.empty())
-                out += " |";
-            for (DWORD i = 0; i < packet.length_; ++i) {
-                std::snprintf(byte, sizeof byte, "%s%02x", out.empty() && i == 0 ? "" : " ", packet.data_[i]);
-                out += byte;
-            }
-        }
-        resource.connection_->outgoing_.clear();
-        return out;
+        return TESTSUPPORT::TakeSentHex(*resource.connection_);
     }
     // Opens the console and types the text, one character per call, as the
     // key control's frames would; stops where the console stops.

@@ -2,7 +2,6 @@
 // A docked application without window or device: key control, GUI
 // manager, scheduler, catalogue, a connection that only queues, and the
 // docked state with its star-base interface.
-#include <cstdio>
 #include <string>
 #include "Client/network/n_clientconnection.h"
 #include "Client/objects/o_dockedship.h"
@@ -15,6 +14,7 @@
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_starbaseuser.h"
 #include "Shared/network/n_packet.h"
+#include "support/t_sentpackets.h"
 #include "t_menusupport.h"
 
 namespace MENUTEST {
@@ -40,18 +40,7 @@ struct cDockedFixture : cMenuResource
     // The packets queued since the last call, as hex without the length.
     std::string Sent()
     {
-        std::string out;
-        char byte[4];
-        for (const auto& packet : resource.connection_->outgoing_) {
-            if (!out.empty())
-                out += " |";
-            for (DWORD i = 0; i < packet.length_; ++i) {
-                std::snprintf(byte, sizeof byte, "%s%02x", out.empty() && i == 0 ? "" : " ", packet.data_[i]);
-                out += byte;
-            }
-        }
-        resource.connection_->outgoing_.clear();
-        return out;
+        return TESTSUPPORT::TakeSentHex(*resource.connection_);
     }
 };
 

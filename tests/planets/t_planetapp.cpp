@@ -1,6 +1,5 @@
 #include "t_planetapp.h"
 
-#include <cstring>
 
 #include "Client/graphics/g_gpuperlin.h"
 #include "Client/graphics/g_render.h"
@@ -33,16 +32,6 @@ std::string cPlanetApp::Log() const
 int cPlanetApp::LogCount(const std::string& text) const
 {
     return TESTSUPPORT::CountLinesWith(Log(), text);
-}
-
-std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel)
-{
-    std::vector<uint8_t> out(size_t(texture.width_) * texture.height_ * bytespertexel);
-    void* bits = nullptr;
-    texture.Lock(&bits);
-    std::memcpy(out.data(), bits, out.size());
-    texture.Unlock();
-    return out;
 }
 
 } // namespace PLANETTEST

@@ -10,6 +10,7 @@
 #include "Client/objects/o_planet.h"
 #include "Client/processing/p_resource.h"
 #include "support/t_tempfolder.h"
+#include "support/t_testapp.h"
 #include "support/t_testdevice.h"
 
 namespace PLANETTEST {
@@ -46,7 +47,6 @@ struct cMeshPlanet : OBJECTS::cPlanet
     }
 };
 
-// The bytes of a texture's level 0 (B, G, R, A for A8R8G8B8).
-std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel = 4);
+using TESTSUPPORT::ReadTexels;
 
 } // namespace PLANETTEST

@@ -1,5 +1,6 @@
 #include "support/t_testapp.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,16 @@ std::string TgaBytes(int width, int height, const std::vector<uint32_t>& argb)
         tga += char(c >> 24);
     }
     return tga;
+}
+
+std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel)
+{
+    std::vector<uint8_t> out(size_t(texture.width_) * texture.height_ * bytespertexel);
+    void* bits = nullptr;
+    texture.Lock(&bits);
+    std::memcpy(out.data(), bits, out.size());
+    texture.Unlock();
+    return out;
 }
 
 } // namespace TESTSUPPORT

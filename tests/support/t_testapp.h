@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Client/graphics/g_textureobject.h"
 #include "Client/processing/p_resource.h"
 #include "support/t_testdevice.h"
 
@@ -31,5 +32,8 @@ int CountLinesWith(const std::string& text, const std::string& needle);
 
 // An uncompressed 32-bit TGA, rows top first, of `argb` (0xAARRGGBB) texels.
 std::string TgaBytes(int width, int height, const std::vector<uint32_t>& argb);
+
+// The bytes of a texture's level 0 (B, G, R, A for A8R8G8B8), rows top first.
+std::vector<uint8_t> ReadTexels(GRAPHICS::cTextureObject& texture, UINT bytespertexel = 4);
 
 } // namespace TESTSUPPORT
