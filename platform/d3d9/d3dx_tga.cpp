@@ -17,16 +17,12 @@ uint32_t Word(const unsigned char* p)
 
 bool ReadTgaSize(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error)
 {
-    if (size < kHeaderBytes) {
-        *error = "not a PNG or TGA image";
-        return false;
-    }
-    const unsigned char colourMap = data[1], type = data[2], bits = data[16], descriptor = data[17];
-    if (colourMap != 0 || type != 2 || (bits != 24 && bits != 32)) {
+    // No colour map, uncompressed true colour, 24 or 32 bits.
+    if (size < kHeaderBytes || data[1] != 0 || data[2] != 2 || (data[16] != 24 && data[16] != 32)) {
         *error = "not a PNG or uncompressed 24/32-bit TGA image";
         return false;
     }
-    if (descriptor & 0x10) {
+    if (data[17] & 0x10) {
         *error = "TGA rows stored right to left";
         return false;
     }
