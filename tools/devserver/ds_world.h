@@ -17,6 +17,7 @@
 #include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packet.h"
 #include "platform/win32/w32_types.h"
+#include "tools/devserver/ds_playership.h"
 
 namespace DEVSERVER {
 
@@ -50,6 +51,10 @@ public:
     unsigned ShipRequests() const { return shiprequests_; }
     // The player's own movement reports received in space.
     unsigned MovementReports() const { return movementreports_; }
+
+    // The player whose flown ship is sent on every Enter; not owned. Without
+    // one a new player's ship is sent.
+    const cPlayerShip* playership_ = nullptr;
 
 private:
     void SendOwnSystems(tPackets& out) const;
