@@ -405,12 +405,24 @@ TEST_F(DevStarBaseTest, PurchasesSurviveLaunchAndDocking)
     EXPECT_FLOAT_EQ(level, cPlayerShip::kStartFuel + 30000);
     EXPECT_EQ(mountedweapons, 1u);
 
+    // The fuel burnt in space, as the client reports it, is gone; a report
+    // of another tank, or of no number, changes nothing.
+    const struct { DWORD tank; float level; } reports[] = {
+        {cPlayerShip::kFuelTankId, 110000.0f}, {21, 5.0f}, {cPlayerShip::kFuelTankId, std::nanf("")}};
+    for (const auto& r : reports) {
+        cPacket report(2);
+        report.AppendByte(1);
+        report.AppendInt(r.tank);
+        report.AppendFloat(r.level);
+        EXPECT_TRUE(world.Receive(report, space));
+    }
+
     // Docking again: a fresh interface gets the same ship.
     delete resource.state_;
     resource.state_ = new PROCESSING::cDockingState();
     Base().openMenu = screen;
     Dock();
-    EXPECT_FLOAT_EQ(Ship().GetTankTotal(0, true), cPlayerShip::kStartFuel + 30000);
+    EXPECT_FLOAT_EQ(Ship().GetTankTotal(0, true), 110000.0f);
     EXPECT_FLOAT_EQ(Base().user->money, money);
     EXPECT_EQ(Ship().FindAmmo(0, 2)->count_, 3u);
     EXPECT_EQ(Ship().FindHardPoint(cPlayerShip::kMissileHardPoint)->turret_, nullptr);

@@ -173,6 +173,15 @@ DWORD cPlayerShip::Charge(float price, float size)
     return RESULT_DONE;
 }
 
+void cPlayerShip::ReportFuel(DWORD tankid, float level)
+{
+    if (!std::isfinite(level))
+        return;
+    for (sTank& t : Ship().tanks)
+        if (t.kind == ENERGY_FUEL && t.id == tankid)
+            t.level = std::clamp(level, 0.0f, t.capacity);
+}
+
 DWORD cPlayerShip::TradeFuel(bool sell, float amount, float price, std::vector<DWORD>& changed)
 {
     if (!std::isfinite(amount) || amount < 0.0f || !std::isfinite(price))

@@ -127,6 +127,12 @@ public:
     float Fuel() const { return FuelTotal(true); }
     float FuelCapacity() const { return FuelTotal(false); }
 
+    // The client's report of a fuel tank's level in space (fuel burnt by
+    // flying): the flown ship's fuel tank with that id takes it, kept within
+    // 0 and its capacity. Other ids and levels that are not numbers change
+    // nothing.
+    void ReportFuel(DWORD tankid, float level);
+
     // Fuel: amount units at price per unit. A purchase is cut to what the
     // tanks can take, a sale to what they hold. The ids of the tanks whose
     // level changed are appended to changed.

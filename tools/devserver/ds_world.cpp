@@ -19,6 +19,7 @@ const BYTE kSubEquipment = 7;
 const BYTE kSubStatus = 8;
 // Client to server, type 2.
 const BYTE kSubMovementReport = 0;
+const BYTE kSubFuelReport = 1;             // u32 tank id, f32 level
 const BYTE kSubShipRequest = 3;
 const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
@@ -276,6 +277,12 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
             out.push_back(p);
         }
         return true;
+    }
+    if (sub == kSubFuelReport && inspace_ && playership_) {
+        const DWORD tank = packet.ReadInt();
+        const float level = packet.ReadFloat();
+        if (!packet.Bad())
+            playership_->ReportFuel(tank, level);
     }
     if (sub == kSubMovementReport && inspace_)
         ++movementreports_;
