@@ -406,15 +406,19 @@ TEST_F(DevStarBaseTest, PurchasesSurviveLaunchAndDocking)
     EXPECT_EQ(mountedweapons, 1u);
 
     // The fuel burnt in space, as the client reports it, is gone; a report
-    // of another tank, or of no number, changes nothing.
-    const struct { DWORD tank; float level; } reports[] = {
-        {cPlayerShip::kFuelTankId, 110000.0f}, {21, 5.0f}, {cPlayerShip::kFuelTankId, std::nanf("")}};
+    // beyond the tank fills it; one of another tank, or of no number,
+    // changes nothing.
+    const struct { DWORD tank; float level, fuel; } reports[] = {{cPlayerShip::kFuelTankId, 1e9f, 200000.0f},
+                                                                 {cPlayerShip::kFuelTankId, 110000.0f, 110000.0f},
+                                                                 {21, 5.0f, 110000.0f},
+                                                                 {cPlayerShip::kFuelTankId, std::nanf(""), 110000.0f}};
     for (const auto& r : reports) {
         cPacket report(2);
         report.AppendByte(1);
         report.AppendInt(r.tank);
         report.AppendFloat(r.level);
         EXPECT_TRUE(world.Receive(report, space));
+        EXPECT_FLOAT_EQ(player.Fuel(), r.fuel) << r.level;
     }
 
     // Docking again: a fresh interface gets the same ship.

@@ -141,8 +141,12 @@ TEST_F(LiveStarBaseTest, WhatIsBoughtStaysThroughLaunchAndDocking)
     // The starting ship in space: its fuel, a cannon and a launcher.
     EXPECT_FLOAT_EQ(FuelInSpace(), cPlayerShip::kStartFuel);
     ASSERT_EQ(SpaceState()->usership_->hardpoints_.size(), 2u);
-    for (const OBJECTS::cHardPoint* h : SpaceState()->usership_->hardpoints_)
+    for (const OBJECTS::cHardPoint* h : SpaceState()->usership_->hardpoints_) {
         ASSERT_TRUE(h->turret_ && h->turret_->weapon_);
+        // The launcher is loaded with the missiles carried.
+        const OBJECTS::cWeaponBase& weapon = *h->turret_->weapon_;
+        EXPECT_EQ(weapon.ammo_ != nullptr, weapon.usesammo_ != 0);
+    }
     Dock();
     EXPECT_FLOAT_EQ(Base().user->money, cPlayerShip::kStartMoney);
     EXPECT_EQ(Base().dockedShip->cargo_.at(26), 10u);
