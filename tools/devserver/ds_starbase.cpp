@@ -157,6 +157,7 @@ void cStarBase::Answer(DWORD code, const std::function<void(tPackets&)>& changed
 
 void cStarBase::Enter(tPackets& out)
 {
+    Log("download: money " + Number(player_.Money()) + ", fuel " + Number(player_.Fuel()));
     SendPrices(out);
     for (const sCommodity& c : commodities_)
         SendCommodity(c, out);
