@@ -19,7 +19,7 @@ const BYTE kSubEquipment = 7;
 const BYTE kSubStatus = 8;
 // Client to server, type 2.
 const BYTE kSubMovementReport = 0;
-const BYTE kSubFuelReport = 1;             // u32 tank id, f32 level
+const BYTE kSubFuelReport = 1;         // u32 tank id, f32 level
 const BYTE kSubShipRequest = 3;
 const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
