@@ -3,11 +3,13 @@
 # display; the demo account is typed into the launcher's Connect tab and
 # Connect pressed. Run inside xvfb-run.
 #
-#   e2e_login.sh RUN_DIR WORK_DIR
+#   e2e_login.sh RUN_DIR WORK_DIR [trade]
 #
 # Then it flies: waits for space and the ship's movement reports, docks at
 # the station ("/dock" in the console), launches again from the star base's
-# menu and quits with Escape.
+# menu and quits with Escape. With "trade" it also buys fuel on the fuel
+# screen before the launch (fuel.png) and docks once more after it, where
+# the star base must still show the fuel bought.
 #
 # Leaves launcher.png (the launcher before Connect), videolist.png (the mode
 # list opened with Enter), space.png, docked.png, launched.png, client.log,
@@ -17,6 +19,7 @@
 set -u
 rundir=$1
 work=$2
+mode=${3:-}
 title="Kestrelon v0.0.1.50"
 
 rm -rf "$work"
@@ -135,6 +138,17 @@ wait_for() {
     return 1
 }
 
+# dock_at_station: target the station ahead (G), then "/dock" in the
+# console, whose Enter closes it again.
+dock_at_station() {
+    xdotool key g
+    sleep 0.3
+    xdotool key grave
+    sleep 0.3
+    xdotool type --delay 30 /dock
+    xdotool key Return
+}
+
 # Space: the loading handshake ends there and the player's ship reports its
 # movement.
 xdotool windowfocus "$game" 2>/dev/null
@@ -143,16 +157,44 @@ wait_for 'first movement report' 1 30 || fail "no movement report from space: $(
 sleep 1
 timeout 10 import -window root space.png 2>/dev/null
 
-# Dock at the station ahead: target it (G), then "/dock" in the console.
-xdotool key g
-sleep 0.3
-xdotool key grave
-sleep 0.3
-xdotool type --delay 30 /dock
-xdotool key Return
+# Dock at the station ahead.
+dock_at_station
 wait_for 'docked' 1 30 || fail "docking did not happen: $(cat server.log) $(cat client.log)"
 sleep 2
 timeout 10 import -window root docked.png 2>/dev/null
+
+bought=""
+if [ "$mode" = trade ]; then
+    # "Buy/Sell Fuel": hold Up on the amount for a moment, end the choice
+    # with Enter, "Confirm Exchange", then "Back" once the answer is in.
+    wait_for 'download:' 1 30 || fail "no star base download: $(cat server.log)"
+    xdotool key Down
+    sleep 0.2
+    xdotool key Return
+    sleep 0.5
+    xdotool key Return
+    sleep 0.2
+    # (Long enough that a slow frame loop sees the key held in between.)
+    xdotool keydown Up
+    sleep 0.6
+    xdotool keyup Up
+    sleep 0.2
+    xdotool key Return
+    sleep 0.2
+    xdotool key Down
+    sleep 0.2
+    xdotool key Return
+    wait_for 'fuel bought: .*: done' 1 20 || fail "no fuel bought: $(cat server.log) $(cat client.log)"
+    line=$(grep 'fuel bought: ' server.log | tail -n1)
+    bought=$(echo "$line" | sed 's/.*, fuel \([0-9.]*\),.*/\1/')
+    echo "$line" | grep -q 'fuel bought: 0.00,' && fail "the fuel screen bought nothing: $line"
+    sleep 1
+    timeout 10 import -window root fuel.png 2>/dev/null
+    xdotool key Down
+    sleep 0.2
+    xdotool key Return
+    sleep 0.5
+fi
 
 # Launch Ship is the last of the eight main-menu entries. Keys that arrive
 # while the star base still downloads are dropped, so try again a few times.
@@ -171,6 +213,17 @@ done
 [ -n "$launched" ] || fail "Launch Ship did not return to space: $(cat server.log) $(cat client.log)"
 sleep 1
 timeout 10 import -window root launched.png 2>/dev/null
+
+if [ "$mode" = trade ]; then
+    # Docked again, the star base shows the fuel bought (less any burnt in
+    # space, which the client reports): more than the 100000 a new player's
+    # ship has.
+    dock_at_station
+    wait_for 'download:' 2 30 || fail "docking again did not happen: $(cat server.log) $(cat client.log)"
+    kept=$(grep 'download:' server.log | tail -n1 | sed 's/.*, fuel //')
+    awk -v k="$kept" -v b="$bought" 'BEGIN { exit !(k > 100000 && k <= b + 0.01) }' ||
+        fail "fuel after docking again $kept, bought $bought: $(cat server.log)"
+fi
 
 # Escape quits the game; one pressed while space still loads is dropped,
 # so press it again now and then.

@@ -20,25 +20,50 @@ bool HaveTool(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Runs e2e_login.sh under a virtual display; its exit status. The work
+// folder stays behind with the screenshots and the logs.
+int RunScript(const std::string& work, const std::string& mode)
+{
+    const std::string script = std::string(KESTRELON_SOURCE_DIR) + "/tests/launcher/e2e_login.sh";
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script + "' '" +
+                                KESTRELON_RUN_DIR + "' '" + work + "' " + mode;
+    return std::system(command.c_str());
+}
+
+// Why the end-to-end runs cannot run here, or empty.
+std::string MissingTools()
+{
+    if (!HaveTool("xvfb-run") || !HaveTool("xdotool"))
+        return "xvfb-run and xdotool are needed";
+    const std::string run = KESTRELON_RUN_DIR;
+    if (!Exists(run + "/kestrelon") || !Exists(run + "/devserver"))
+        return "build kestrelon and devserver first";
+    return "";
+}
+
 } // namespace
 
 // Log in, reach space, dock, launch and quit with Escape.
 TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
 {
-    const std::string run = KESTRELON_RUN_DIR;
-    if (!HaveTool("xvfb-run") || !HaveTool("xdotool"))
-        GTEST_SKIP() << "xvfb-run and xdotool are needed";
-    if (!Exists(run + "/kestrelon") || !Exists(run + "/devserver"))
-        GTEST_SKIP() << "build kestrelon and devserver first";
-    // The work folder stays behind with the launcher's screenshot and the logs.
+    if (const std::string why = MissingTools(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string work = std::string(KESTRELON_RUN_DIR) + "/../tests/launcher-e2e";
-    const std::string script = std::string(KESTRELON_SOURCE_DIR) + "/tests/launcher/e2e_login.sh";
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script + "' '" + run + "' '" +
-                                work + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << work;
+    EXPECT_EQ(RunScript(work, ""), 0) << "see " << work;
     EXPECT_TRUE(Exists(work + "/launcher.png"));
     EXPECT_TRUE(Exists(work + "/space.png"));
     EXPECT_TRUE(Exists(work + "/docked.png"));
+}
+
+// Docked, buy fuel on the fuel screen, launch, dock again: the fuel is
+// still there.
+TEST(LauncherEndToEnd, FuelBoughtIsStillThereAfterDockingAgain)
+{
+    if (const std::string why = MissingTools(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string work = std::string(KESTRELON_RUN_DIR) + "/../tests/launcher-e2e-trade";
+    EXPECT_EQ(RunScript(work, "trade"), 0) << "see " << work;
+    EXPECT_TRUE(Exists(work + "/fuel.png"));
 }
 
 TEST(LauncherEndToEnd, WithoutADisplayTheProgramSaysSoAndFails)

@@ -45,24 +45,9 @@ TEST_F(LiveServerTest, LoadsIntoSpaceAndDocksWithExactBytes)
 {
     ASSERT_TRUE(server.Start()) << server.Error();
     NETWORK::cClientConnection& connection = *resource.connection_;
-    NETWORK::cLoginProcessor& login = *resource.loginprocessor_;
 
     // What the launcher has done before the game starts.
-    connection.Connect("127.0.0.1", server.Port());
-    ASSERT_EQ(connection.connected_, 1);
-    NETWORK::cPacket version(0);
-    version.AppendByte(0);
-    const BYTE ours[4] = {0, 0, 1, 50};
-    version.AppendBytes(ours, 4);
-    connection.Send(version);
-    ASSERT_TRUE(Until([&] { return login.verifyresult_ != 0; }));
-    NETWORK::cPacket credentials(0);
-    credentials.AppendByte(1);
-    credentials.AppendString("demo");
-    credentials.AppendString(MATH::Md5Hex(MATH::Md5Hex("demo") + std::to_string(login.challenge_)));
-    connection.Send(credentials);
-    ASSERT_TRUE(Until([&] { return login.loginresult_ != 0; }));
-    ASSERT_EQ(login.loginresult_, 1u);
+    ASSERT_EQ(LogIn("demo", "demo"), 1u);
     const size_t sentbefore = Received().size();
 
     // Loading screen: nothing runs until a frame has been drawn.

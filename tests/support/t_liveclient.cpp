@@ -6,6 +6,7 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/processing/p_loadinit.h"
+#include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
 #include "platform/winsock/ws_winsock.h"
 
@@ -40,6 +41,29 @@ bool cLiveClient::Until(const std::function<bool()>& done, float dt)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+}
+
+DWORD cLiveClient::LogIn(const std::string& user, const std::string& password)
+{
+    NETWORK::cClientConnection& connection = *resource.connection_;
+    NETWORK::cLoginProcessor& login = *resource.loginprocessor_;
+    connection.Connect("127.0.0.1", server.Port());
+    if (connection.connected_ != 1)
+        return 0;
+    NETWORK::cPacket version(0);
+    version.AppendByte(0);
+    const BYTE ours[4] = {0, 0, 1, 50};
+    version.AppendBytes(ours, 4);
+    connection.Send(version);
+    if (!Until([&] { return login.verifyresult_ != 0; }))
+        return 0;
+    NETWORK::cPacket credentials(0);
+    credentials.AppendByte(1);
+    credentials.AppendString(user);
+    credentials.AppendString(MATH::Md5Hex(MATH::Md5Hex(password) + std::to_string(login.challenge_)));
+    connection.Send(credentials);
+    Until([&] { return login.loginresult_ != 0; });
+    return login.loginresult_;
 }
 
 BYTE cLiveClient::Flag() const

@@ -3,6 +3,7 @@
 // screen) against the local test server on 127.0.0.1, both driven in this
 // thread. Only programs that link the test server may use it.
 #include <functional>
+#include <string>
 
 #include "Client/processing/p_resource.h"
 #include "tools/devserver/ds_server.h"
@@ -20,6 +21,9 @@ public:
     // Server rounds and client polls, as the frame loop would, until done()
     // or a bounded time.
     bool Until(const std::function<bool()>& done, float dt = 0.01f);
+    // Connects to the server and logs in as the launcher does; the login
+    // processor's result (0 when none came).
+    DWORD LogIn(const std::string& user, const std::string& password);
     // The loading screen's handshake flag.
     BYTE Flag() const;
 

@@ -274,8 +274,10 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     // The hook for everything after the login: the loading handshake, the
     // keep-alives and the state changes.
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
+    session.playership_ = std::make_unique<cPlayerShip>();
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
-    session.starbase_ = std::make_unique<cStarBase>();
+    session.world_->playership_ = session.playership_.get();
+    session.starbase_ = std::make_unique<cStarBase>(*session.playership_);
     cSession* owner = &session;
     session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
     cWorld* world = session.world_.get();

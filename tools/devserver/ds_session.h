@@ -5,6 +5,7 @@
 #include <vector>
 #include "Shared/network/n_tcpioconnection.h"
 #include "tools/devserver/ds_handshake.h"
+#include "tools/devserver/ds_playership.h"
 #include "tools/devserver/ds_starbase.h"
 #include "tools/devserver/ds_world.h"
 
@@ -31,6 +32,9 @@ public:
     DWORD challenge_ = 0;
     bool loggedin_ = false;
     std::string user_;
+    // What the player owns, shown by the world and the star base; exists
+    // once logged in and outlives both.
+    std::unique_ptr<cPlayerShip> playership_;
     // The loading handshake and what follows; exists once logged in.
     std::unique_ptr<cHandshake> handshake_;
     // The world shown in space; exists once logged in.

@@ -1,6 +1,10 @@
 #include "tools/devserver/ds_starbase.h"
 
 #include <cmath>
+#include <cstdio>
+#include "Client/objects/o_objectlist.h"
+#include "Client/objects/o_shipdescription.h"
+#include "tools/devserver/ds_loadoutpackets.h"
 
 namespace DEVSERVER {
 
@@ -20,15 +24,7 @@ const BYTE kSubResult = 255;
 const BYTE kShipHullOffer = 0;
 const BYTE kShipDockedShips = 2;
 const BYTE kShipSpace = 3;
-const BYTE kLoadConverters = 0;
 const BYTE kLoadTanks = 1;
-const BYTE kLoadHardPoints = 2;
-const BYTE kLoadTurrets = 3;
-const BYTE kLoadWeapons = 4;
-const BYTE kLoadEngine = 5;
-const BYTE kLoadAmmo = 6;
-const BYTE kOpClear = 0;
-const BYTE kOpAdd = 1;
 const BYTE kOpTankLevel = 2;
 // Client to server request codes.
 const BYTE kReqFuel = 0;
@@ -46,24 +42,12 @@ const BYTE kReqMount = 11;
 const BYTE kReqThruster = 12;
 const BYTE kReqAmmo = 13;
 
-const char* const kHullNames[] = {"Scout", "Wanderer", "Trader", "Hauler"};
-const unsigned kHulls = 4;
-const unsigned kOffersPerType = 2;
-const float kInverseMass = 0.02f;
-const float kAmmoSpace = 0.1f;   // per round, as the catalogue's smallest
+const DWORD kEnergyKinds = 5;
 
 NETWORK::cPacket Make(BYTE sub)
 {
     NETWORK::cPacket p(kTypeStarBase);
     p.AppendByte(sub);
-    return p;
-}
-
-NETWORK::cPacket Loadout(BYTE kind, BYTE op)
-{
-    NETWORK::cPacket p = Make(kSubLoadout);
-    p.AppendByte(kind);
-    p.AppendByte(op);
     return p;
 }
 
@@ -73,31 +57,27 @@ void AppendFloats(NETWORK::cPacket& p, std::initializer_list<float> values)
         p.AppendFloat(v);
 }
 
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+const char* const kResults[] = {"done", "not enough credits", "not enough space", "failed"};
+
 } // namespace
 
-cStarBase::cStarBase() : money_(kStartMoney), fuel_(kFuelCapacity / 2), nextid_(1000)
+cStarBase::cStarBase(cPlayerShip& player) : player_(player)
 {
     // Hydrogen, iron, gold: id, buying price, selling price, mass per unit.
     commodities_ = {{1, 4.0f, 6.0f, 0.5f}, {26, 18.0f, 24.0f, 4.0f}, {79, 140.0f, 180.0f, 8.0f}};
-    cargo_[26] = 10;
-    weapons_.push_back({0, 0, nextid_++});
-    ammo_[0] = 20;
 }
 
 void cStarBase::Log(const std::string& text) const
 {
     if (log_)
         log_("star base: " + text);
-}
-
-float cStarBase::FreeSpace() const
-{
-    float free = kTotalSpace;
-    for (const auto& c : cargo_)
-        free -= float(c.second);
-    for (const auto& a : ammo_)
-        free -= kAmmoSpace * float(a.second);
-    return free;
 }
 
 const cStarBase::sCommodity* cStarBase::FindCommodity(DWORD id) const
@@ -108,10 +88,18 @@ const cStarBase::sCommodity* cStarBase::FindCommodity(DWORD id) const
     return nullptr;
 }
 
+float cStarBase::ShipMass() const
+{
+    return player_.Mass([this](DWORD id) {
+        const sCommodity* c = FindCommodity(id);
+        return c ? c->mass : 0.0f;
+    });
+}
+
 void cStarBase::SendPrices(tPackets& out) const
 {
     NETWORK::cPacket p = Make(kSubPrices);
-    AppendFloats(p, {kFuelBuyPrice, kFuelSellPrice, money_});
+    AppendFloats(p, {kFuelBuyPrice, kFuelSellPrice, player_.Money()});
     out.push_back(p);
 }
 
@@ -122,8 +110,9 @@ void cStarBase::SendCommodity(const sCommodity& c, tPackets& out) const
     p.AppendInt(6332);
     p.AppendInt(10000);
     AppendFloats(p, {c.buying, c.selling, 12.0f, 15.0f, c.mass});
-    auto carried = cargo_.find(c.id);
-    p.AppendInt(carried == cargo_.end() ? 0 : carried->second);
+    const auto& cargo = player_.Flown().cargo;
+    auto carried = cargo.find(c.id);
+    p.AppendInt(carried == cargo.end() ? 0 : carried->second);
     out.push_back(p);
 }
 
@@ -131,14 +120,15 @@ void cStarBase::SendSpace(tPackets& out) const
 {
     NETWORK::cPacket p = Make(kSubShip);
     p.AppendByte(kShipSpace);
-    AppendFloats(p, {kTotalSpace, kInverseMass});
+    const float mass = ShipMass();
+    AppendFloats(p, {player_.Flown().totalspace, mass > 0.0f ? 1.0f / mass : 0.0f});
     out.push_back(p);
 }
 
 void cStarBase::SendMoney(tPackets& out) const
 {
     NETWORK::cPacket p = Make(kSubMoney);
-    p.AppendFloat(money_);
+    p.AppendFloat(player_.Money());
     out.push_back(p);
 }
 
@@ -154,81 +144,25 @@ void cStarBase::SendDownloadEnd(tPackets& out)
     out.push_back(Make(kSubDownloadEnd));
 }
 
-void cStarBase::SendWeapons(tPackets& out) const
+void cStarBase::Answer(DWORD code, const std::function<void(tPackets&)>& changed, tPackets& out) const
 {
-    out.push_back(Loadout(kLoadWeapons, kOpClear));
-    for (const sWeapon& w : weapons_) {
-        NETWORK::cPacket p = Loadout(kLoadWeapons, kOpAdd);
-        p.AppendByte(0);   // loose
-        p.AppendInt(w.type);
-        p.AppendInt(w.index);
-        p.AppendInt(0);
-        p.AppendInt(w.id);
-        out.push_back(p);
+    if (code == cPlayerShip::RESULT_DONE) {
+        if (changed)
+            changed(out);
+        SendSpace(out);
+        SendMoney(out);
     }
-}
-
-void cStarBase::SendAmmo(tPackets& out) const
-{
-    out.push_back(Loadout(kLoadAmmo, kOpClear));
-    for (const auto& a : ammo_) {
-        NETWORK::cPacket p = Loadout(kLoadAmmo, kOpAdd);
-        p.AppendInt(0);
-        p.AppendInt(a.first);
-        p.AppendInt(a.second);
-        out.push_back(p);
-    }
-}
-
-void cStarBase::SendLoadout(tPackets& out) const
-{
-    // A fusion converter making plasma from fuel.
-    out.push_back(Loadout(kLoadConverters, kOpClear));
-    NETWORK::cPacket converter = Loadout(kLoadConverters, kOpAdd);
-    for (DWORD v : {1u, 0u, 0u, 21u, 0u})   // type, index, tag, id, input kind
-        converter.AppendInt(v);
-    AppendFloats(converter, {10.0f, 0.8f, 2.0f, 0.0f, 100.0f, 10.0f, 0.0f});
-    out.push_back(converter);
-
-    out.push_back(Loadout(kLoadTanks, kOpClear));
-    NETWORK::cPacket tank = Loadout(kLoadTanks, kOpAdd);
-    for (DWORD v : {0u, 0u, 0u, kFuelTankId})   // kind, index, tag, id
-        tank.AppendInt(v);
-    AppendFloats(tank, {kFuelCapacity, fuel_, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-    out.push_back(tank);
-
-    out.push_back(Loadout(kLoadHardPoints, kOpClear));
-    NETWORK::cPacket hardpoint = Loadout(kLoadHardPoints, kOpAdd);
-    hardpoint.AppendInt(0);
-    hardpoint.AppendInt(kHardPointId);
-    AppendFloats(hardpoint, {1, 0, 0, 0, 0, 1, -2, 5});
-    out.push_back(hardpoint);
-
-    out.push_back(Loadout(kLoadTurrets, kOpClear));
-    NETWORK::cPacket turret = Loadout(kLoadTurrets, kOpAdd);
-    turret.AppendByte(1);
-    turret.AppendInt(kHardPointId);
-    for (DWORD v : {0u, 31u, 0u})   // type, id, index
-        turret.AppendInt(v);
-    out.push_back(turret);
-
-    SendWeapons(out);
-
-    NETWORK::cPacket engine = Loadout(kLoadEngine, 0);
-    engine.AppendInt(0);
-    engine.AppendInt(0);
-    out.push_back(engine);
-
-    SendAmmo(out);
+    SendResult(code, out);
 }
 
 void cStarBase::Enter(tPackets& out)
 {
+    Log("download: money " + Number(player_.Money()) + ", fuel " + Number(player_.Fuel()));
     SendPrices(out);
     for (const sCommodity& c : commodities_)
         SendCommodity(c, out);
     SendSpace(out);
-    SendLoadout(out);
+    cLoadoutPackets::Docked(player_, out);
     SendDownloadEnd(out);
 }
 
@@ -250,10 +184,8 @@ bool cStarBase::Receive(NETWORK::cPacket packet, tPackets& out)
         OnCommodity(packet, out);
         break;
     case kReqConverterOffers:
-        OnConverterOffers(packet, out);
-        break;
     case kReqTankOffers:
-        OnTankOffers(packet, out);
+        OnOffers(code, packet, out);
         break;
     case kReqConverter:
     case kReqTank:
@@ -286,31 +218,31 @@ void cStarBase::OnFuel(NETWORK::cPacket& packet, tPackets& out)
 {
     BYTE selling = packet.ReadByte();
     float amount = packet.ReadFloat();
-    if (packet.Bad() || !std::isfinite(amount) || amount < 0.0f) {
-        Log("unusable fuel trade refused");
-        SendResult(RESULT_FAILED, out);
+    if (packet.Bad()) {
+        Log("fuel trade cut short");
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    if (selling) {
-        amount = std::fmin(amount, fuel_);
-        fuel_ -= amount;
-        money_ += amount * kFuelSellPrice;
-    } else {
-        amount = std::fmin(amount, kFuelCapacity - fuel_);
-        if (amount * kFuelBuyPrice > money_) {
-            SendResult(RESULT_NOCREDITS, out);
-            return;
-        }
-        fuel_ += amount;
-        money_ -= amount * kFuelBuyPrice;
-    }
-    NETWORK::cPacket level = Loadout(kLoadTanks, kOpTankLevel);
-    level.AppendInt(0);
-    level.AppendInt(kFuelTankId);
-    level.AppendFloat(fuel_);
-    out.push_back(level);
-    SendMoney(out);
-    SendResult(RESULT_DONE, out);
+    const float before = player_.Fuel();
+    std::vector<DWORD> changed;
+    const DWORD code = player_.TradeFuel(selling != 0, amount, selling ? kFuelSellPrice : kFuelBuyPrice, changed);
+    Log(std::string(selling ? "fuel sold: " : "fuel bought: ") + Number(std::fabs(player_.Fuel() - before)) +
+        ", fuel " + Number(player_.Fuel()) + ", money " + Number(player_.Money()) + ": " + kResults[code]);
+    Answer(code,
+           [&](tPackets& o) {
+               for (const cPlayerShip::sTank& t : player_.Flown().tanks)
+                   for (DWORD id : changed)
+                       if (t.id == id) {
+                           NETWORK::cPacket level = Make(kSubLoadout);
+                           level.AppendByte(kLoadTanks);
+                           level.AppendByte(kOpTankLevel);
+                           level.AppendInt(t.kind);
+                           level.AppendInt(t.id);
+                           level.AppendFloat(t.level);
+                           o.push_back(level);
+                       }
+           },
+           out);
 }
 
 void cStarBase::OnCommodity(NETWORK::cPacket& packet, tPackets& out)
@@ -320,52 +252,37 @@ void cStarBase::OnCommodity(NETWORK::cPacket& packet, tPackets& out)
     DWORD quantity = packet.ReadInt();
     if (packet.Bad()) {
         Log("commodity trade cut short");
-        SendResult(RESULT_FAILED, out);
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
     const sCommodity* c = FindCommodity(id);
     if (!c) {
         Log("commodity " + std::to_string(id) + " is not traded here");
-        SendResult(RESULT_FAILED, out);
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    DWORD carried = cargo_.count(id) ? cargo_[id] : 0;
-    if (selling) {
-        if (quantity > carried) {
-            SendResult(RESULT_FAILED, out);
-            return;
-        }
-        carried -= quantity;
-        money_ += float(quantity) * c->buying;
-    } else {
-        if (float(quantity) * c->selling > money_) {
-            SendResult(RESULT_NOCREDITS, out);
-            return;
-        }
-        if (float(quantity) > FreeSpace()) {
-            SendResult(RESULT_NOSPACE, out);
-            return;
-        }
-        carried += quantity;
-        money_ -= float(quantity) * c->selling;
-    }
-    if (carried)
-        cargo_[id] = carried;
-    else
-        cargo_.erase(id);
-    SendCommodity(*c, out);
-    SendMoney(out);
-    SendResult(RESULT_DONE, out);
+    const DWORD code = player_.TradeCommodity(id, selling != 0, quantity, selling ? c->buying : c->selling);
+    Log("commodity " + std::to_string(id) + (selling ? " sold: " : " bought: ") + std::to_string(quantity) +
+        ", money " + Number(player_.Money()) + ": " + kResults[code]);
+    Answer(code, [&](tPackets& o) { SendCommodity(*c, o); }, out);
 }
 
-void cStarBase::OnConverterOffers(NETWORK::cPacket& packet, tPackets& out)
+void cStarBase::OnOffers(BYTE code, NETWORK::cPacket& packet, tPackets& out)
 {
-    BYTE type = packet.ReadByte();
-    if (packet.Bad() || type > 4) {
-        Log("unusable converter-offers request");
-    } else {
-        for (DWORD i = 0; i < kOffersPerType; ++i) {
-            NETWORK::cPacket p = Make(kSubConverterOffer);
+    const BYTE type = packet.ReadByte();
+    OBJECTS::cObjectList& catalogue = cPlayerShip::Catalogue();
+    if (packet.Bad()) {
+        Log("offers request cut short");
+    } else if (type < kEnergyKinds) {
+        // Every model of the catalogue of that type is on offer. (The
+        // turret list asks with its own category; turrets are offered from
+        // the catalogue anyway.)
+        for (DWORD i = 0;; ++i) {
+            const bool converter = code == kReqConverterOffers;
+            if (converter ? !catalogue.GetConverterDescription(static_cast<signed char>(type), i)
+                          : !catalogue.GetTankDescription(static_cast<signed char>(type), i))
+                break;
+            NETWORK::cPacket p = Make(converter ? kSubConverterOffer : kSubTankOffer);
             p.AppendInt(type);
             p.AppendInt(i);
             out.push_back(p);
@@ -375,107 +292,73 @@ void cStarBase::OnConverterOffers(NETWORK::cPacket& packet, tPackets& out)
     SendDownloadEnd(out);
 }
 
-void cStarBase::OnTankOffers(NETWORK::cPacket& packet, tPackets& out)
-{
-    BYTE kind = packet.ReadByte();
-    if (packet.Bad()) {
-        Log("tank-offers request cut short");
-    } else if (kind <= 4) {
-        for (DWORD i = 0; i < kOffersPerType; ++i) {
-            NETWORK::cPacket p = Make(kSubTankOffer);
-            p.AppendInt(kind);
-            p.AppendInt(i);
-            out.push_back(p);
-        }
-    }
-    // Other categories (the turret list asks with its own) get the end only:
-    // turrets are offered from the catalogue.
-    SendDownloadEnd(out);
-}
-
 void cStarBase::OnEquipment(BYTE code, NETWORK::cPacket& packet, tPackets& out)
 {
-    BYTE selling = packet.ReadByte();
-    DWORD type = packet.ReadInt();
-    DWORD index = packet.ReadInt();
-    DWORD quantity = packet.ReadInt();
-    if (packet.Bad() || quantity == 0 || quantity > 10000) {
-        Log("unusable equipment trade refused");
-        SendResult(RESULT_FAILED, out);
+    const bool selling = packet.ReadByte() != 0;
+    const DWORD type = packet.ReadInt();
+    const DWORD index = packet.ReadInt();
+    const DWORD quantity = packet.ReadInt();
+    if (packet.Bad()) {
+        Log("equipment trade cut short");
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    if (selling) {
-        if (code == kReqWeapon) {
-            auto it = weapons_.begin();
-            while (it != weapons_.end() && it->id != index)
-                ++it;
-            if (it == weapons_.end()) {
-                SendResult(RESULT_FAILED, out);
-                return;
-            }
-            weapons_.erase(it);
-        } else if (code == kReqAmmo) {
-            if (ammo_[index] < quantity) {
-                SendResult(RESULT_FAILED, out);
-                return;
-            }
-            ammo_[index] -= quantity;
-            if (!ammo_[index])
-                ammo_.erase(index);
-        }
-        money_ += kEquipmentRefund * float(quantity);
-    } else {
-        float price = kEquipmentPrice * float(quantity);
-        if (price > money_) {
-            SendResult(RESULT_NOCREDITS, out);
-            return;
-        }
-        if (code == kReqAmmo && kAmmoSpace * float(quantity) > FreeSpace()) {
-            SendResult(RESULT_NOSPACE, out);
-            return;
-        }
-        if (code == kReqWeapon)
-            weapons_.push_back({type, index, nextid_++});
-        else if (code == kReqAmmo)
-            ammo_[index] += quantity;
-        money_ -= price;
+    DWORD result = cPlayerShip::RESULT_FAILED;
+    switch (code) {
+    case kReqConverter: result = player_.TradeConverter(selling, type, index); break;
+    case kReqTank: result = player_.TradeTank(selling, type, index, kFuelSellPrice); break;
+    case kReqWeapon: result = player_.TradeWeapon(selling, type, index); break;
+    case kReqTurret: result = player_.TradeTurret(selling, type, index); break;
+    case kReqAmmo: result = player_.TradeAmmo(selling, type, index, quantity); break;
+    case kReqThruster:
+        if (!selling)
+            result = player_.BuyThruster(type, index);
+        break;
     }
-    if (code == kReqWeapon)
-        SendWeapons(out);
-    if (code == kReqAmmo)
-        SendAmmo(out);
-    SendMoney(out);
-    SendResult(RESULT_DONE, out);
+    Log("equipment request " + std::to_string(code) + (selling ? " sell " : " buy ") + std::to_string(type) + "/" +
+        std::to_string(index) + " x" + std::to_string(quantity) + ", money " + Number(player_.Money()) + ": " +
+        kResults[result]);
+    Answer(result, [&](tPackets& o) { cLoadoutPackets::Docked(player_, o); }, out);
 }
 
 void cStarBase::OnShipLists(NETWORK::cPacket& packet, tPackets& out)
 {
     BYTE which = packet.ReadByte();
+    OBJECTS::cObjectList& catalogue = cPlayerShip::Catalogue();
     if (packet.Bad()) {
         Log("ship-list request cut short");
     } else if (which == 0) {
-        for (unsigned t = 0; t < kHulls; ++t) {
+        for (DWORD t = 0; t < cPlayerShip::kHullCount; ++t) {
+            const OBJECTS::cShipDescription* d = catalogue.GetShipDescription(t);
+            if (!d)
+                continue;
             NETWORK::cPacket p = Make(kSubShip);
             p.AppendByte(kShipHullOffer);
-            p.AppendString(kHullNames[t]);
+            p.AppendString(d->name_);
             p.AppendInt(t);
-            AppendFloats(p, {1, 1, 1, 1, 1, 12.0f + 4.0f * float(t)});
+            for (float v : d->values_)
+                p.AppendFloat(v);
+            p.AppendFloat(d->previewdistance_);
             out.push_back(p);
         }
     } else {
+        // The player's ships kept here, the flown one flagged.
         NETWORK::cPacket clear = Make(kSubShip);
         clear.AppendByte(kShipDockedShips);
         clear.AppendByte(0);
         out.push_back(clear);
-        NETWORK::cPacket ship = Make(kSubShip);
-        ship.AppendByte(kShipDockedShips);
-        ship.AppendByte(1);
-        ship.AppendByte(0);
-        ship.AppendString("Spare Hauler");
-        ship.AppendInt(3);
-        ship.AppendInt(77);
-        AppendFloats(ship, {0, 0, 0, 0, 24});
-        out.push_back(ship);
+        for (const cPlayerShip::sShip& s : player_.Ships()) {
+            const OBJECTS::cShipDescription* d = catalogue.GetShipDescription(s.hull);
+            NETWORK::cPacket ship = Make(kSubShip);
+            ship.AppendByte(kShipDockedShips);
+            ship.AppendByte(1);
+            ship.AppendByte(&s == &player_.Flown() ? 1 : 0);
+            ship.AppendString(s.name);
+            ship.AppendInt(s.hull);
+            ship.AppendInt(s.id);
+            AppendFloats(ship, {0, 0, 0, 0, d ? d->previewdistance_ : 10.0f});
+            out.push_back(ship);
+        }
     }
     SendDownloadEnd(out);
 }
@@ -484,18 +367,14 @@ void cStarBase::OnBuyHull(NETWORK::cPacket& packet, tPackets& out)
 {
     packet.ReadByte();
     DWORD type = packet.ReadInt();
-    if (packet.Bad() || type >= kHulls) {
-        Log("unusable hull purchase refused");
-        SendResult(RESULT_FAILED, out);
+    if (packet.Bad()) {
+        Log("hull purchase cut short");
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    if (kHullPrice > money_) {
-        SendResult(RESULT_NOCREDITS, out);
-        return;
-    }
-    money_ -= kHullPrice;
-    SendMoney(out);
-    SendResult(RESULT_DONE, out);
+    const DWORD code = player_.BuyHull(type);
+    Log("hull " + std::to_string(type) + " bought, money " + Number(player_.Money()) + ": " + kResults[code]);
+    Answer(code, nullptr, out);
 }
 
 void cStarBase::OnTransfer(NETWORK::cPacket& packet, tPackets& out)
@@ -503,27 +382,40 @@ void cStarBase::OnTransfer(NETWORK::cPacket& packet, tPackets& out)
     DWORD id = packet.ReadInt();
     if (packet.Bad()) {
         Log("transfer request cut short");
-        SendResult(RESULT_FAILED, out);
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    SendResult(id == 77 ? RESULT_DONE : RESULT_FAILED, out);
+    const DWORD code = player_.Transfer(id);
+    Log("transfer to ship " + std::to_string(id) + ": " + kResults[code]);
+    // Another ship: its cargo, loadout and space replace the old one's.
+    Answer(code,
+           [&](tPackets& o) {
+               for (const sCommodity& c : commodities_)
+                   SendCommodity(c, o);
+               cLoadoutPackets::Docked(player_, o);
+           },
+           out);
 }
 
 void cStarBase::OnMount(NETWORK::cPacket& packet, tPackets& out)
 {
     DWORD hardpoint = packet.ReadInt();
     BYTE unmount = packet.ReadByte();
+    DWORD turret = 0;
+    DWORD weapon = 0;
     if (!unmount) {
-        packet.ReadInt();
-        packet.ReadInt();
+        turret = packet.ReadInt();
+        weapon = packet.ReadInt();
     }
     if (packet.Bad()) {
         Log("mount request cut short");
-        SendResult(RESULT_FAILED, out);
+        SendResult(cPlayerShip::RESULT_FAILED, out);
         return;
     }
-    // Only the one hard point exists; what is mounted stays as it is.
-    SendResult(hardpoint == kHardPointId ? RESULT_DONE : RESULT_FAILED, out);
+    const DWORD code = unmount ? player_.Unmount(hardpoint) : player_.Mount(hardpoint, turret, weapon);
+    Log(std::string(unmount ? "unmount" : "mount") + " on hard point " + std::to_string(hardpoint) + ": " +
+        kResults[code]);
+    Answer(code, [&](tPackets& o) { cLoadoutPackets::Docked(player_, o); }, out);
 }
 
 } // namespace DEVSERVER

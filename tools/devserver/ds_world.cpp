@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include "tools/devserver/ds_loadoutpackets.h"
 
 namespace DEVSERVER {
 
@@ -18,20 +19,12 @@ const BYTE kSubEquipment = 7;
 const BYTE kSubStatus = 8;
 // Client to server, type 2.
 const BYTE kSubMovementReport = 0;
+const BYTE kSubFuelReport = 1;         // u32 tank id, f32 level
 const BYTE kSubShipRequest = 3;
 const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
 const BYTE kSubPlacesRequest = 9;      // u32 system, u32 planet
 const BYTE kSubNavEntry = 9;           // server to client: one place around a planet
-// The player's own ship, type 6: its energy systems.
-const BYTE kTypeShip = 6;
-const BYTE kSubShipEquipment = 2;
-const BYTE kSystemConverters = 0;
-const BYTE kSystemTanks = 1;
-const DWORD kEnergyFuel = 0;
-const DWORD kEnergyThrust = 2;
-const DWORD kEnergyWeapon = 3;
-const DWORD kEnergyShield = 4;
 
 // Loadout kinds and operations.
 const BYTE kKindHardPoints = 2;
@@ -149,41 +142,10 @@ void cWorld::Enter(tPackets& out)
 
 void cWorld::SendOwnSystems(tPackets& out) const
 {
-    // Without thrust energy the client holds the ship still, so the player's
-    // ship gets a fuel tank, a small tank each for thrust, weapons and shield,
-    // and converters filling those from the fuel.
-    auto Systems = [](BYTE kind, BYTE op) {
-        NETWORK::cPacket p(kTypeShip);
-        p.AppendByte(kSubShipEquipment);
-        p.AppendByte(kind);
-        p.AppendByte(op);
-        return p;
-    };
-    out.push_back(Systems(kSystemConverters, kOpClear));
-    for (DWORD kind : {kEnergyThrust, kEnergyWeapon, kEnergyShield}) {
-        NETWORK::cPacket converter = Systems(kSystemConverters, kOpAdd);
-        for (DWORD v : {kind, 0u, 0u, 10u + kind, kEnergyFuel})   // type, index, tag, id, input kind
-            converter.AppendInt(v);
-        // input per second, efficiency, mass, size, cost, armor, spare; a
-        // held key draws its limit times the engine's input (about a
-        // thousand) per second, which the thrust converter keeps up with.
-        const float input = kind == kEnergyThrust ? 2000.0f : 10.0f;
-        for (float v : {input, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f})
-            converter.AppendFloat(v);
-        out.push_back(converter);
-    }
-    out.push_back(Systems(kSystemTanks, kOpClear));
-    const struct { DWORD kind; float capacity, level; } tanks[] = {
-        {kEnergyFuel, 200000.0f, 100000.0f}, {kEnergyThrust, 500.0f, 500.0f},
-        {kEnergyWeapon, 50.0f, 50.0f}, {kEnergyShield, 50.0f, 50.0f}};
-    for (const auto& t : tanks) {
-        NETWORK::cPacket tank = Systems(kSystemTanks, kOpAdd);
-        for (DWORD v : {t.kind, 0u, 0u, 20u + t.kind})   // kind, index, tag, id
-            tank.AppendInt(v);
-        for (float v : {t.capacity, t.level, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f})
-            tank.AppendFloat(v);
-        out.push_back(tank);
-    }
+    // The flown ship of the player: energy systems, engine and armament. A
+    // world without a player shows a new player's ship.
+    static const cPlayerShip fresh;
+    cLoadoutPackets::Space(playership_ ? *playership_ : fresh, out);
 }
 
 void cWorld::SendShip(DWORD i, tPackets& out) const
@@ -315,6 +277,12 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
             out.push_back(p);
         }
         return true;
+    }
+    if (sub == kSubFuelReport && inspace_ && playership_) {
+        const DWORD tank = packet.ReadInt();
+        const float level = packet.ReadFloat();
+        if (!packet.Bad())
+            playership_->ReportFuel(tank, level);
     }
     if (sub == kSubMovementReport && inspace_)
         ++movementreports_;

@@ -9,14 +9,16 @@
 // From the client it takes the packets of type 2 that the handshake does
 // not: a request for a ship it does not know ([2][3][1][u32 id]) is answered
 // with that ship again, a request for the places around a planet
-// ([2][9][u32 system][u32 planet]) with three places; the client's own
-// reports (movement, status, tanks, target, destruction, the place it
-// chose) are taken without an answer.
+// ([2][9][u32 system][u32 planet]) with three places; the fuel tank
+// reports ([2][1][u32 tank id][f32 level]) go to the player's ship; the
+// client's other reports (movement, status, target, destruction, the place
+// it chose) are taken without an answer.
 #include <functional>
 #include <vector>
 #include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packet.h"
 #include "platform/win32/w32_types.h"
+#include "tools/devserver/ds_playership.h"
 
 namespace DEVSERVER {
 
@@ -50,6 +52,11 @@ public:
     unsigned ShipRequests() const { return shiprequests_; }
     // The player's own movement reports received in space.
     unsigned MovementReports() const { return movementreports_; }
+
+    // The player whose flown ship is sent on every Enter, and who hears of
+    // the fuel burnt in space; not owned. Without one a new player's ship
+    // is sent.
+    cPlayerShip* playership_ = nullptr;
 
 private:
     void SendOwnSystems(tPackets& out) const;
