@@ -255,6 +255,25 @@ TEST_F(LauncherFixture, TheLastRoundEmptiesTheRecordOnceAndUnlinksItsLaunchers)
     EXPECT_EQ(world.ConsoleLines().size(), 1u);
 }
 
+// Another player's launcher, fired locally, empties its record as quietly:
+// the console line is the player's own.
+TEST_F(LauncherFixture, ANetworkShipsLastRoundWritesNothingToTheConsole)
+{
+    OBJECTS::cNetworkShip* other = world.AddShip(5, cVector3(0, 0, 50));
+    other->ammo_ = world.User().ammo_;
+    other->ammo_.front().count_ = 1;
+    OBJECTS::cWeaponBase* theirs = OBJECTS::CreateWeapon(WEAPONTEST::Launcher(), other);
+    OBJECTS::cHardPoint* mount = cWorld::Mount(*other, theirs);
+    theirs->ammo_ = &other->ammo_.front();
+    theirs->trigger_ = 1;
+    theirs->Update(0.01f, mount, nullptr);
+    EXPECT_EQ(Missiles().size(), 1u);
+    EXPECT_TRUE(world.ConsoleLines().empty());
+    EXPECT_EQ(theirs->ammo_, nullptr);
+    EXPECT_EQ(other->ammo_.size(), 1u);
+    EXPECT_EQ(world.User().ammo_.size(), 2u);
+}
+
 TEST_F(LauncherFixture, CatalogueNamesTheEmptiedAmmunition)
 {
     const OBJECTS::cAmmoDescription* d = world.resource.objectlist_->GetAmmoDescription(0, 1);
