@@ -27,14 +27,6 @@ public:
     void Update(float) override {}
 };
 
-GRAPHICS::cParticleBurst* LastBurst(cWorld& world)
-{
-    for (auto it = world.Systems().rbegin(); it != world.Systems().rend(); ++it)
-        if (auto* b = dynamic_cast<GRAPHICS::cParticleBurst*>(*it))
-            return b;
-    return nullptr;
-}
-
 struct ProjectileFixture : ::testing::Test
 {
     // A dart at `from` flying `velocity`.
@@ -144,7 +136,7 @@ TEST_F(ProjectileFixture, BoltHittingInItsFirstFrameBurstsAtTheImpactPoint)
     EXPECT_EQ(bolt->coretrail_, nullptr);
     EXPECT_EQ(outer->finished_, 1);
     EXPECT_EQ(core->finished_, 1);
-    GRAPHICS::cParticleBurst* burst = LastBurst(world);
+    GRAPHICS::cParticleBurst* burst = world.LastBurst();
     ASSERT_NE(burst, nullptr);
     // f = 0.1 s: the bolt at 12 less the ship's own 2.
     EXPECT_NEAR(burst->origin_.z, 10.0f, 1e-4f);
@@ -357,7 +349,7 @@ TEST_F(LauncherFixture, MissileHitBurstsAndEndsItsExhaust)
     EXPECT_EQ(m->dead_, 1);
     EXPECT_EQ(m->exhaust_, nullptr);
     EXPECT_EQ(exhaust->finished_, 1);
-    GRAPHICS::cParticleBurst* burst = LastBurst(world);
+    GRAPHICS::cParticleBurst* burst = world.LastBurst();
     ASSERT_NE(burst, nullptr);
     EXPECT_NEAR(burst->origin_.z, 30.0f, 1e-3f);
     EXPECT_NEAR(burst->velocityspread_, 200.0f / 70.0f, 1e-4f);
