@@ -28,7 +28,8 @@ const D3DVERTEXELEMENT9 kFormat5[] = {ELEMENT(0, FLOAT3, POSITION), ELEMENT(12, 
 const D3DVERTEXELEMENT9* const kDeclarations[VERTEX_FORMATS] = {kFormat0, kFormat1, kFormat2,
                                                                 kFormat3, kFormat4, kFormat5};
 
-// Objects of this Part use formats 0-4.
+// Managed vertex-buffer objects use formats 0-4; format 5 belongs to the
+// models, which keep their own buffers.
 const DWORD kObjectFormats = 5;
 
 IDirect3DDevice9* Device()

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
@@ -70,11 +71,13 @@ void cConsoleProcessor::OnCommand(const char* command)
     if (!space)
         return;
     Console()->AddLine(kWormhole);
+    // The point is drawn even without a ship, so the generator advances
+    // the same way either way.
     const MATH::cVector3 point = GatherPoint();
-    // The point becomes the translation of the user ship's movement
-    // transform, and its velocity zero, once the ship carries its movement
-    // model.
-    (void)point;
+    if (OBJECTS::cUserShip* ship = space->usership_.get()) {
+        ship->movement_.world_.SetTranslation(point);
+        ship->movement_.velocity_ = MATH::cVector3(0.0f, 0.0f, 0.0f);
+    }
 }
 
 MATH::cVector3 cConsoleProcessor::GatherPoint()

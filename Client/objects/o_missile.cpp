@@ -9,6 +9,7 @@
 #include "Client/objects/o_missile_projectile.h"
 #include "Client/objects/o_ship.h"
 #include "Client/objects/o_turret.h"
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
@@ -91,7 +92,10 @@ void cMissile::Update(float dt, cHardPoint* hardpoint, cShip* target)
         // RemoveAmmo frees the record and clears ammo_: take the key first.
         const DWORD type = ammo_->ammotype_;
         const DWORD index = ammo_->index_;
-        OutOfAmmo(type, index);
+        // The line is the player's: a network ship's launcher keeps its
+        // bookkeeping quietly.
+        if (owner_ == space->usership_.get())
+            OutOfAmmo(type, index);
         owner_->RemoveAmmo(type, index);
     }
 

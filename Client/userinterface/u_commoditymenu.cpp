@@ -282,8 +282,9 @@ void cCommodityMenu::Execute(DWORD id)
             table->showBar = 0;
             focus = FOCUS_TREE;
             back->highlight = 0;
-        } else if ((id == ID_BACK + 1 || id == ID_BACK + 2) && !table->IsEmpty()) {
-            // Only into a table that has an entry to stand on.
+        } else if (id == ID_BACK + 1 || id == ID_BACK + 2) {
+            // Into the table even when a refresh emptied it: Enter there
+            // does nothing, and Down or Up comes back here.
             if (id == ID_BACK + 1)
                 table->EnterFromAbove();
             else

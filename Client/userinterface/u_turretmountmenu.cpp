@@ -77,16 +77,6 @@ void cTurretMountMenu::NewPage(bool withTable, DWORD menuId)
     AddChild(menu);
 }
 
-void cTurretMountMenu::FinishTable()
-{
-    table->gridBuilt = 0;
-    if (table->IsEmpty()) {
-        table->hasFocus = 0;
-        table->showBar = 0;
-        menu->highlight = 1;
-    }
-}
-
 void cTurretMountMenu::ShowHardPoints()
 {
     NewPage(true, ID_MENU);
@@ -117,7 +107,7 @@ void cTurretMountMenu::ShowHardPoints()
             table->AddRow(line);
         }
     }
-    FinishTable();
+    table->gridBuilt = 0;
     state = STATE_HARDPOINTS;
     built = 1;
 }
@@ -157,7 +147,7 @@ void cTurretMountMenu::ShowTurrets()
             table->AddRow(line);
         }
     }
-    FinishTable();
+    table->gridBuilt = 0;
     state = STATE_TURRETS;
     built = 1;
 }
@@ -194,7 +184,7 @@ void cTurretMountMenu::ShowWeapons()
             table->AddRow(second);
         }
     }
-    FinishTable();
+    table->gridBuilt = 0;
     state = STATE_WEAPONS;
     built = 1;
 }
@@ -346,8 +336,6 @@ void cTurretMountMenu::Execute(DWORD id)
         break;
     case ID_MENU + MENUNOTIFY_LEAVEDOWN:
     case ID_MENU + MENUNOTIFY_LEAVEUP:
-        if (table->IsEmpty())
-            break;   // no entry to stand on: the keys stay on the menu
         menu->highlight = 0;
         if (id == ID_MENU + MENUNOTIFY_LEAVEDOWN)
             table->EnterFromAbove();

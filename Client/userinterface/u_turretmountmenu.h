@@ -1,7 +1,9 @@
 #pragma once
 // The screen that fits turrets and weapons to the ship's hard points: pick a
 // hard point, confirm taking off the turret it carries, pick a loose turret,
-// pick a loose weapon; then one mount (or unmount) request goes out.
+// pick a loose weapon; then one mount (or unmount) request goes out. Each
+// table page starts with the keys on the table, even an empty one: Enter
+// there does nothing, and Down or Up hands the keys to "Back".
 #include <boost/shared_ptr.hpp>
 #include "Client/userinterface/u_baseaction.h"
 #include "Client/userinterface/u_guielement.h"
@@ -47,8 +49,6 @@ private:
     // Releases the old widgets (kept until the next key or frame: their
     // handler may be on the call stack) and makes the new ones.
     void NewPage(bool withTable, DWORD menuId);
-    // After the rows: an empty table gives the keys to the menu at once.
-    void FinishTable();
     // The id of the entry under the table's cursor; false when the cursor
     // names no row.
     bool Selected(DWORD& id) const;

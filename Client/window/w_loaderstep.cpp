@@ -188,9 +188,11 @@ void cLoaderStep::Login(const sLoaderFields& fields)
         step_ = STEP_FINISH;
         return;
     }
-    if (verify <= 0)
+    if (verify == 0)
         return;
-    if (verify >= 3) {
+    // Any code but 1 and 2 is unknown; bytes 0x80-0xFF arrive as negative
+    // numbers and must end the step too, not leave it waiting for ever.
+    if (verify != 1) {
         status_(Format(kBadVerify, verify));
         step_ = STEP_FINISH;
         return;

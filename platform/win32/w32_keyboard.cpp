@@ -1,10 +1,14 @@
 #include "platform/win32/w32_keyboard.h"
 
 #include <SDL.h>
+#include "platform/win32/w32_sdlevents.h"
 
 namespace {
 
 int g_testKey = 0;
+// Keys pressed since their last reading, set by the key-down event: a tap
+// that goes down and up between two readings is still seen once.
+bool g_pressed[SDL_NUM_SCANCODES] = {};
 
 SDL_Scancode ScancodeOf(int key)
 {
@@ -30,6 +34,36 @@ SDL_Scancode ScancodeOf(int key)
     }
 }
 
+// The right-hand twin of a modifier, else SDL_SCANCODE_UNKNOWN.
+SDL_Scancode RightHandOf(int key)
+{
+    switch (key) {
+    case VK_SHIFT: return SDL_SCANCODE_RSHIFT;
+    case VK_CONTROL: return SDL_SCANCODE_RCTRL;
+    case VK_MENU: return SDL_SCANCODE_RALT;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+// Takes the pressed-since mark of a key, clearing it.
+bool TakePressed(SDL_Scancode code)
+{
+    if (code == SDL_SCANCODE_UNKNOWN)
+        return false;
+    const bool pressed = g_pressed[code];
+    g_pressed[code] = false;
+    return pressed;
+}
+
+bool IsDown(SDL_Scancode code)
+{
+    if (code == SDL_SCANCODE_UNKNOWN || !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return code < count && state[code];
+}
+
 } // namespace
 
 short GetAsyncKeyState(int virtualKey)
@@ -37,19 +71,20 @@ short GetAsyncKeyState(int virtualKey)
     const short down = static_cast<short>(0x8000);
     if (g_testKey && g_testKey == virtualKey)
         return down;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return 0;
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    SDL_Scancode code = ScancodeOf(virtualKey);
-    bool pressed = code != SDL_SCANCODE_UNKNOWN && code < count && state[code];
-    if (!pressed && virtualKey == VK_SHIFT)
-        pressed = state[SDL_SCANCODE_RSHIFT];
-    if (!pressed && virtualKey == VK_CONTROL)
-        pressed = state[SDL_SCANCODE_RCTRL];
-    if (!pressed && virtualKey == VK_MENU)
-        pressed = state[SDL_SCANCODE_RALT];
-    return pressed ? down : 0;
+    const SDL_Scancode left = ScancodeOf(virtualKey), right = RightHandOf(virtualKey);
+    // Both marks are taken: one reading clears the key, whichever hand.
+    const bool leftPressed = TakePressed(left), rightPressed = TakePressed(right);
+    short result = (leftPressed || rightPressed) ? 1 : 0;
+    if (IsDown(left) || IsDown(right))
+        result |= down;
+    return result;
+}
+
+void W32_NoteKeyEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode > SDL_SCANCODE_UNKNOWN &&
+        event.key.keysym.scancode < SDL_NUM_SCANCODES)
+        g_pressed[event.key.keysym.scancode] = true;
 }
 
 void W32_SetTestKeyDown(int virtualKey)

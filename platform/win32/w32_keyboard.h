@@ -1,6 +1,7 @@
 #pragma once
 // The asynchronous key state: read from SDL's keyboard state, which only
-// reports keys while one of our windows has the keyboard focus.
+// reports keys while one of our windows has the keyboard focus, and from the
+// key-down events pumped by PeekMessage/GetMessage.
 #include "platform/win32/w32_types.h"
 
 #define VK_BACK    0x08
@@ -16,7 +17,9 @@
 #define VK_RIGHT   0x27
 #define VK_DOWN    0x28
 
-// 0x8000 when the key is down now, else 0. Letters and digits use their
+// Bit 0x8000: the key is down now. Bit 1: it was pressed (a key-down event
+// was pumped) since the last call for this key; the call clears it, so a
+// quick tap between two calls is reported once. Letters and digits use their
 // upper-case ASCII codes as on Windows.
 short GetAsyncKeyState(int virtualKey);
 

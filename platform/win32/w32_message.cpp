@@ -63,6 +63,7 @@ void Translate(const SDL_Event& event)
 
 void Handle(const SDL_Event& event)
 {
+    W32_NoteKeyEvent(event);
     Translate(event);
     // Copy: a listener may remove itself.
     auto listeners = g_listeners;

@@ -21,14 +21,30 @@ using namespace GRAPHICS;
 
 namespace {
 
-// The reference improved noise, from the same tables.
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-float Lerp(float t, float a, float b) { return a + t * (b - a); }
+// The reference improved noise, with its own tables: the published
+// permutation, and the gradient picked from the hash's low four bits.
+const int kReferencePermutation[256] = {
+    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, 37,
+    240, 21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32, 57, 177,
+    33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, 74, 165, 71, 134, 139, 48, 27, 166, 77, 146,
+    158, 231, 83, 111, 229, 122, 60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54, 65, 25,
+    63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169, 200, 196, 135, 130, 116, 188, 159, 86, 164, 100,
+    109, 198, 173, 186, 3, 64, 52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212, 207, 206,
+    59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213, 119, 248, 152, 2, 44, 154, 163, 70, 221, 153,
+    101, 155, 167, 43, 172, 9, 129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, 218, 246,
+    97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241, 81, 51, 145, 235, 249, 14, 239, 107, 49, 192,
+    214, 31, 181, 199, 106, 157, 184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93, 222, 114,
+    67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180};
+int P(int i) { return kReferencePermutation[i & 255]; }
 float Grad(int hash, float x, float y, float z)
 {
-    const signed char* g = cGpuPerlin::Gradient(hash);
-    return g[0] * x + g[1] * y + g[2] * z;
+    const int h = hash & 15;
+    const float u = h < 8 ? x : y;
+    const float v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+    return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
 }
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Lerp(float t, float a, float b) { return a + t * (b - a); }
 float Noise(float x, float y, float z)
 {
     const int X = int(std::floor(x)) & 255, Y = int(std::floor(y)) & 255, Z = int(std::floor(z)) & 255;
@@ -36,7 +52,6 @@ float Noise(float x, float y, float z)
     y -= std::floor(y);
     z -= std::floor(z);
     const float u = Fade(x), v = Fade(y), w = Fade(z);
-    auto P = cGpuPerlin::Perm;
     const int A = P(X) + Y, AA = P(A) + Z, AB = P(A + 1) + Z;
     const int B = P(X + 1) + Y, BA = P(B) + Z, BB = P(B + 1) + Z;
     return Lerp(w,
@@ -91,18 +106,24 @@ MATH::cMatrix Seed(float x, float y, float z)
 
 TEST(PerlinTables, PermutationAndGradients)
 {
-    std::set<int> seen;
-    for (int i = 0; i < 256; ++i)
-        seen.insert(cGpuPerlin::Perm(i));
-    EXPECT_EQ(seen.size(), 256u);
-    EXPECT_EQ(cGpuPerlin::Perm(0), 151);
-    EXPECT_EQ(cGpuPerlin::Perm(5), 15);
-    EXPECT_EQ(cGpuPerlin::Perm(511), cGpuPerlin::Perm(255));
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(cGpuPerlin::Perm(i), kReferencePermutation[i % 256]) << i;
     EXPECT_EQ(cGpuPerlin::Perm(-1), cGpuPerlin::Perm(255));   // wrapped, not read before the table
-    const signed char* g = cGpuPerlin::Gradient(151);
-    EXPECT_EQ(g[0], -1);
-    EXPECT_EQ(g[1], 0);
-    EXPECT_EQ(g[2], -1);
+    // The twelve edge midpoints in the reference order, then four again.
+    const int gradients[16][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
+                                  {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
+                                  {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+    for (int g = 0; g < 16; ++g) {
+        SCOPED_TRACE(g);
+        const signed char* v = cGpuPerlin::Gradient(g);
+        EXPECT_EQ(v[0], gradients[g][0]);
+        EXPECT_EQ(v[1], gradients[g][1]);
+        EXPECT_EQ(v[2], gradients[g][2]);
+        // The table agrees with the reference's bit-picked gradient.
+        for (float x : {1.0f, 10.0f})
+            EXPECT_EQ(Grad(g, x, 100.0f, 1000.0f), v[0] * x + v[1] * 100.0f + v[2] * 1000.0f);
+    }
+    EXPECT_EQ(cGpuPerlin::Gradient(151), cGpuPerlin::Gradient(7));
 }
 
 TEST(PerlinTables, OctaveCount)
@@ -124,21 +145,37 @@ TEST_F(NoiseFixture, LookupTexturesHoldTheTables)
 {
     ASSERT_TRUE(app.ok());
     const std::vector<uint8_t> hashes = FXTEST::ReadTarget(*perlin->permTexture2d_);
-    auto P = cGpuPerlin::Perm;
-    // Texel (0, 0): blue BA, green AB, red AA, alpha BB.
-    EXPECT_EQ(hashes[0], P(160));
-    EXPECT_EQ(hashes[1], P(152));
+    ASSERT_EQ(hashes.size(), 4u * 256 * 256);
+    // Texel (0, 0): A = 151, B = Perm(1) = 160.
     EXPECT_EQ(hashes[2], P(151));
+    EXPECT_EQ(hashes[1], P(152));
+    EXPECT_EQ(hashes[0], P(160));
     EXPECT_EQ(hashes[3], P(161));
-    // Texel (3, 200).
-    const uint8_t* t = &hashes[4 * (200 * 256 + 3)];
-    EXPECT_EQ(t[2], P(P(3) + 200));
-    EXPECT_EQ(t[0], P(P(4) + 200));
+    // Every texel (X, Y): bytes BA, AB, AA, BB.
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int A = P(x) + y, B = P(x + 1) + y;
+            const uint8_t* t = &hashes[4 * (y * 256 + x)];
+            wrong += t[0] != P(B) || t[1] != P(A + 1) || t[2] != P(A) || t[3] != P(B + 1);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Gradient texel i: gradient Perm(i) mod 16 times 127, as U, V, W, 0.
     const std::vector<uint8_t> grads = FXTEST::ReadTarget(*perlin->permGradTexture_);
-    EXPECT_EQ(int8_t(grads[0]), -127);
+    ASSERT_EQ(grads.size(), 4u * 256);
+    EXPECT_EQ(int8_t(grads[0]), -127);   // gradient 151 mod 16 = 7: (-1, 0, -1)
     EXPECT_EQ(int8_t(grads[1]), 0);
     EXPECT_EQ(int8_t(grads[2]), -127);
     EXPECT_EQ(int8_t(grads[3]), 0);
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        const int h = P(i);
+        EXPECT_EQ(int8_t(grads[4 * i + 0]), int(Grad(h, 127.0f, 0.0f, 0.0f)));
+        EXPECT_EQ(int8_t(grads[4 * i + 1]), int(Grad(h, 0.0f, 127.0f, 0.0f)));
+        EXPECT_EQ(int8_t(grads[4 * i + 2]), int(Grad(h, 0.0f, 0.0f, 127.0f)));
+        EXPECT_EQ(int8_t(grads[4 * i + 3]), 0);
+    }
 }
 
 // One and two octaves against the reference noise at the texel centres.

@@ -146,6 +146,42 @@ TEST(SkyboxGeometry, FacesCoverTheCube)
     }
 }
 
+// The 36 vertices in their order, position and texture coordinate: the order
+// fixes each triangle's winding, the coordinates how the stars lie on a face.
+TEST(SkyboxGeometry, VerticesInTheirOrder)
+{
+    const float h = 3000.0f;
+    const struct { float x, y, z, u, v; } expected[36] = {
+        // z = -h
+        {-h, -h, -h, 0, 0}, {h, -h, -h, 1, 0}, {h, h, -h, 1, 1},
+        {-h, h, -h, 0, 1}, {-h, -h, -h, 0, 0}, {h, h, -h, 1, 1},
+        // x = -h
+        {-h, h, h, 1, 1}, {-h, -h, h, 1, 0}, {-h, -h, -h, 0, 0},
+        {-h, h, h, 1, 1}, {-h, -h, -h, 0, 0}, {-h, h, -h, 0, 1},
+        // y = -h
+        {-h, -h, -h, 0, 0}, {-h, -h, h, 1, 0}, {h, -h, h, 1, 1},
+        {h, -h, -h, 0, 1}, {-h, -h, -h, 0, 0}, {h, -h, h, 1, 1},
+        // z = +h
+        {-h, -h, h, 1, 1}, {-h, h, h, 1, 0}, {h, h, h, 0, 0},
+        {-h, -h, h, 1, 1}, {h, h, h, 0, 0}, {h, -h, h, 0, 1},
+        // x = +h
+        {h, h, h, 0, 0}, {h, h, -h, 1, 0}, {h, -h, -h, 1, 1},
+        {h, -h, h, 0, 1}, {h, h, h, 0, 0}, {h, -h, -h, 1, 1},
+        // y = +h
+        {-h, h, -h, 1, 1}, {h, h, -h, 1, 0}, {h, h, h, 0, 0},
+        {-h, h, -h, 1, 1}, {h, h, h, 0, 0}, {-h, h, h, 0, 1},
+    };
+    const sSkyboxVertexs cube(cSkybox::kHalfSize);
+    for (int i = 0; i < 36; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cube.v[i].x, expected[i].x);
+        EXPECT_EQ(cube.v[i].y, expected[i].y);
+        EXPECT_EQ(cube.v[i].z, expected[i].z);
+        EXPECT_EQ(cube.v[i].tu, expected[i].u);
+        EXPECT_EQ(cube.v[i].tv, expected[i].v);
+    }
+}
+
 TEST(SkyboxLight, TexturesScrollWithTime)
 {
     std::vector<cShaderPramItem> at142 = cSkybox::TextureTransforms(142.0f);

@@ -93,6 +93,23 @@ TEST_F(ConsoleFixture, FifthLineDropsTheOldestShownOneHistoryKeepsAll)
     EXPECT_EQ(console.History(), (std::vector<std::string>{"one", "two", "three", "four", "five"}));
 }
 
+// A flood of lines keeps the newest kHistoryLines; the open console still
+// shows the last four of them.
+TEST_F(ConsoleFixture, HistoryKeepsTheNewestThousandLines)
+{
+    for (int i = 0; i < 2500; ++i)
+        console.AddLine("line " + std::to_string(i));
+    ASSERT_EQ(console.History().size(), 1000u);
+    EXPECT_EQ(console.History().front(), "line 1500");
+    EXPECT_EQ(console.History().back(), "line 2499");
+    console.OnKey(cConsole::ACTION_TOGGLE, 0);
+    std::vector<std::string> shown;
+    for (const auto& element : console.Text()->Elements())
+        if (element.first < cConsole::kShownLines)
+            shown.push_back(element.second.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"line 2496", "line 2497", "line 2498", "line 2499"}));
+}
+
 // Lines come from other players through the server: control characters
 // would move the pen over other lines.
 TEST_F(ConsoleFixture, ControlCharactersShowAsBlanks)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Client/network/n_consoleprocessor.h"
+#include "Client/objects/o_usership.h"
 #include "Client/processing/p_dockingstate.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_processor.h"
@@ -107,6 +108,40 @@ TEST_F(ProcessorFixture, LinesAndTheGatherCommand)
         EXPECT_EQ(Lines(*resource.console_), row.added);
     }
     EXPECT_EQ(Log().find("dropped"), std::string::npos);
+}
+
+// "#gather" puts the user ship at the drawn point (x, y, z drawn in that
+// order) and stops it; anything that is not the exact command leaves it be.
+TEST_F(ProcessorFixture, GatherMovesTheShipToTheDrawnPointAndStopsIt)
+{
+    resource.state_ = new PROCESSING::cSpaceState();
+    MATH::cThrustMovement& movement = PROCESSING::SpaceState()->usership_->movement_;
+    const MATH::cVector3 start(100.0f, 200.0f, 300.0f), moving(4.0f, -5.0f, 6.0f);
+    for (const char* command : {"#Gather", "#gather ", "#quit"}) {
+        SCOPED_TRACE(command);
+        movement.world_.SetTranslation(start);
+        movement.velocity_ = moving;
+        Receive(Packet(1, command));
+        EXPECT_EQ(movement.world_.GetTranslation().x, start.x);
+        EXPECT_EQ(movement.world_.GetTranslation().y, start.y);
+        EXPECT_EQ(movement.world_.GetTranslation().z, start.z);
+        EXPECT_EQ(movement.velocity_.x, moving.x);
+    }
+    for (unsigned seed : {7u, 2024u}) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        const int x = std::rand() % 60 - 30, y = std::rand() % 60 - 30, z = std::rand() % 60 - 30;
+        movement.world_.SetTranslation(start);
+        movement.velocity_ = moving;
+        std::srand(seed);
+        Receive(Packet(1, "#gather"));
+        EXPECT_EQ(movement.world_.GetTranslation().x, float(x));
+        EXPECT_EQ(movement.world_.GetTranslation().y, float(y));
+        EXPECT_EQ(movement.world_.GetTranslation().z, float(z));
+        EXPECT_EQ(movement.velocity_.x, 0.0f);
+        EXPECT_EQ(movement.velocity_.y, 0.0f);
+        EXPECT_EQ(movement.velocity_.z, 0.0f);
+    }
 }
 
 // Cut or unknown packets add nothing and leave one line in the log each.

@@ -167,6 +167,89 @@ TEST_F(ControlerFixture, HeldSpeedModeStepsByTenAndLandsOnZero)
     EXPECT_NE(ConsoleLines().find("Auto Speed Disengaged"), std::string::npos);
 }
 
+// One frame of the assists with exact results. Engine input 2: rotation
+// limits +-(2, 4, 6), translation limits +-(8, 10, 12); damping factor
+// k = 2 x 0.4. The ship's rotation rows are set directly; ship coordinates
+// are the dot products of the world velocity with those rows.
+TEST_F(ControlerFixture, AssistsGiveExactInputsInOneFrame)
+{
+    const float k = 0.8f;
+    const MATH::cVector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    struct Row
+    {
+        const char* what;
+        DWORD rotationMode, forwardMode;
+        float heldSpeed;                           // forward speed when mode 2 is engaged
+        MATH::cVector3 right, up, forward;         // rows of the ship's rotation
+        MATH::cVector3 spin, velocity;             // angular and world velocity
+        MATH::cVector3 rotation, translation;      // inputs before the frame
+        MATH::cVector3 mouse;
+        DWORD heldKey;                             // pressed before the frame (0 none)
+        MATH::cVector3 wantRotation, wantTranslation;
+    } rows[] = {
+        {"rotation damped, mouse on x and y", 1, 0, 0, x, y, z, {1, -2, 0.5f}, {}, {9, 9, -1.2f}, {}, {0.01f, -0.02f, 0}, 0,
+         {(0.01f * 5 - 1 * k) / 6, (-0.02f * 5 + 2 * k) / 6, (-1.2f * 5 - 0.5f * k) / 6}, {}},
+        {"rotation damped, z key held", 1, 0, 0, x, y, z, {1, -2, 0.5f}, {}, {}, {}, {}, 71,
+         {-k / 6, 2 * k / 6, 6}, {}},
+        {"damping clamped to the limits", 1, 0, 0, x, y, z, {0, 0, -100}, {}, {0, 0, 6}, {}, {}, 0,
+         {0, 0, 6}, {}},
+        {"drift cancelled, forward kept", 0, 1, 0, x, y, z, {}, {0.01f, -0.02f, 5}, {}, {1, 2, 3}, {}, 0,
+         {}, {(8 - 0.01f * 300) / 9, (16 + 0.02f * 300) / 9, 24.0f / 9}},
+        {"drift cancelled in ship coordinates", 0, 1, 0, {0, 0, -1}, y, {1, 0, 0}, {}, {5, 0.03f, 0.02f}, {}, {}, {}, 0,
+         {}, {0.02f * 300 / 9, -0.03f * 300 / 9, 0}},
+        {"drift cancelled, x key held", 0, 1, 0, x, y, z, {}, {0.01f, -0.02f, 5}, {}, {}, {}, 30,
+         {}, {-8, 0.02f * 300 / 9, 0}},
+        {"speed held", 0, 2, 15, x, y, z, {}, {0.01f, -0.02f, 15.01f}, {}, {0, 0, 3}, {}, 0,
+         {}, {-0.01f * 300 / 9, 0.02f * 300 / 9, (24 - 0.01f * 300) / 9}},
+        {"speed held in ship coordinates", 0, 2, 15, {0, 0, -1}, y, {1, 0, 0}, {}, {14.99f, 0, 0.01f}, {}, {}, {}, 0,
+         {}, {0.01f * 300 / 9, 0, 0.01f * 300 / 9}},
+        {"speed held, clamped", 0, 2, 15, x, y, z, {}, {0, 0, 0}, {}, {}, {}, 0, {}, {0, 0, 12}},
+        {"speed held, x key held, z the assist's", 0, 2, 15, x, y, z, {}, {0.01f, 0, 15.01f}, {}, {}, {}, 32,
+         {}, {8, 0, -0.01f * 300 / 9}},
+        {"speed held, V raised it to 25 and the assist keeps z", 0, 2, 15, x, y, z, {}, {0, 0, 25.01f}, {}, {0, 0, 3}, {},
+         47, {}, {0, 0, (24 - 0.01f * 300) / 9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OBJECTS::cUserShip& ship = *Ship();
+        while (Controler().AutoForward() != 0)
+            Key(181, 0);
+        if (Controler().AutoRotation() == 1)
+            Key(55, 0);
+        ship.movement_.world_ = MATH::cMatrix();
+        const MATH::cVector3* axes[3] = {&row.right, &row.up, &row.forward};
+        for (int r = 0; r < 3; ++r) {
+            ship.movement_.world_(r, 0) = axes[r]->x;
+            ship.movement_.world_(r, 1) = axes[r]->y;
+            ship.movement_.world_(r, 2) = axes[r]->z;
+        }
+        ship.movement_.velocity_ = row.forward * row.heldSpeed;
+        for (DWORD i = 0; i < row.forwardMode; ++i)
+            Key(181, 0);
+        if (row.rotationMode == 1)
+            Key(55, 0);
+        ASSERT_EQ(Controler().AutoForward(), row.forwardMode);
+        if (row.forwardMode == 2)
+            ASSERT_EQ(Controler().HeldSpeed(), row.heldSpeed);
+        ship.rotationinput_ = row.rotation;
+        ship.translationinput_ = row.translation;
+        if (row.heldKey)
+            Key(row.heldKey, 0);
+        ship.movement_.angularvelocity_ = row.spin;
+        ship.movement_.velocity_ = row.velocity;
+        Controler().SetMouseDelta(row.mouse.x, row.mouse.y, 0);
+        Controler().Update(0.05f);   // a long frame: mouse input = delta / dt x 0.05 = delta
+        EXPECT_NEAR(ship.rotationinput_.x, row.wantRotation.x, 1e-5f);
+        EXPECT_NEAR(ship.rotationinput_.y, row.wantRotation.y, 1e-5f);
+        EXPECT_NEAR(ship.rotationinput_.z, row.wantRotation.z, 1e-5f);
+        EXPECT_NEAR(ship.translationinput_.x, row.wantTranslation.x, 1e-4f);
+        EXPECT_NEAR(ship.translationinput_.y, row.wantTranslation.y, 1e-4f);
+        EXPECT_NEAR(ship.translationinput_.z, row.wantTranslation.z, 1e-4f);
+        if (row.heldKey)
+            Key(row.heldKey, 2);
+    }
+}
+
 TEST_F(HudFixture, ModesComeFromAndGoBackToTheSettings)
 {
     resource.config_->SetInt("Auto Forward", 2);

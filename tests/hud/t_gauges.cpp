@@ -118,12 +118,58 @@ TEST(PowerGauge, ColourClampsAndSurvivesNoNumber)
     EXPECT_EQ(cPowerGauge::Fraction(3.0f, 0.0f), 0.0f);
 }
 
+// Stands in the manager's list for a gauge, with its rectangle and place,
+// and notes when the gauge took a click.
+class cTaker : public cGuiElement
+{
+public:
+    cTaker(const cGuiElement::ptr& gauge, const char* name, std::string& taken)
+        : cGuiElement(nullptr, 0, gauge->topLeft, gauge->bottomRight), gauge_(gauge), name_(name), taken_(taken)
+    {
+        hidden = gauge->hidden;
+    }
+    void Render() override {}
+    void Update(float) override {}
+    bool OnMouseDown(BYTE button, MATH::cVector2 position) override
+    {
+        const bool took = gauge_->OnMouseDown(button, position);
+        if (took)
+            taken_ += name_;
+        return took;
+    }
+
+private:
+    cGuiElement::ptr gauge_;
+    const char* name_;
+    std::string& taken_;
+};
+
 TEST_F(HudFixture, MainHudTakesClicksWherePowerGaugeDoesNot)
 {
     resource.pointer_->ShowCursor();
-    // Both overlap here; the power gauge was added later and is asked first.
-    EXPECT_TRUE(resource.guimanager_->OnMouseEvent(cGuiManager::MOUSE_DOWN, 0.2f, 0.7f, 0, 0));
-    EXPECT_TRUE(resource.guimanager_->OnMouseEvent(cGuiManager::MOUSE_DOWN, 0.6f, 0.7f, 0, 0));
+    std::string taken;
+    for (auto& element : resource.guimanager_->elements) {
+        if (dynamic_cast<cMainHud*>(element.get()))
+            element.reset(new cTaker(element, "main HUD", taken));
+        else if (dynamic_cast<cPowerGauge*>(element.get()))
+            element.reset(new cTaker(element, "power", taken));
+    }
+    struct Row { float x, y; const char* taker; } rows[] = {
+        {0.2f, 0.7f, "power"},       // both: the power gauge, added later, is asked first
+        {0.24f, 0.6f, "power"},
+        {0.26f, 0.7f, "main HUD"},   // right of the power gauge
+        {0.6f, 0.7f, "main HUD"},
+        {0.99f, 0.74f, "main HUD"},
+        {0.16f, 0.7f, "power"},      // left of the main HUD
+        {0.6f, 0.56f, ""},           // above both
+        {0.1f, 0.7f, ""},            // left of both
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.x << ", " << row.y);
+        taken.clear();
+        resource.guimanager_->OnMouseEvent(cGuiManager::MOUSE_DOWN, row.x, row.y, 0, 0);
+        EXPECT_EQ(taken, row.taker);
+    }
     // The targeting gauge's rectangle is upside down: never hit.
     EXPECT_FALSE(Space()->targeting_->Contains(0.4f, 0.55f));
 }

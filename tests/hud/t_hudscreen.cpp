@@ -23,7 +23,7 @@
 #include "Client/userinterface/u_guimanager.h"
 #include "Client/userinterface/u_keycontrol.h"
 #include "Client/userinterface/u_mousejoystickin.h"
-#include "support/t_screenapp.h"
+#include "t_hudscreenapp.h"
 
 namespace {
 
@@ -36,43 +36,22 @@ public:
     explicit cStandIn(float size) { size_ = size; }
 };
 
-struct HudScreenFixture : ::testing::Test, TESTSUPPORT::cScreenApp
+struct HudScreenFixture : ::testing::Test, HUDTEST::cHudScreen
 {
     HudScreenFixture()
-        : TESTSUPPORT::cScreenApp("hud",
-                                  {"txt0.png", "txt0font.fnt", "hud1.png", "hud2.png", "hud4.png", "hud5.png",
-                                   "hud7.png", "hud8.png", "hud9.png"},
-                                  W, H)
+        : HUDTEST::cHudScreen("hud",
+                              {"txt0.png", "txt0font.fnt", "hud1.png", "hud2.png", "hud4.png", "hud5.png",
+                               "hud7.png", "hud8.png", "hud9.png"},
+                              W, H)
     {
-        if (!resource.fonts_)
-            return;
-        resource.processor_.reset(new PROCESSING::cProcessor());
-        resource.keycontrol_.reset(new USERINTERFACE::cKeyControl());
-        resource.guimanager_.reset(new USERINTERFACE::cGuiManager());
-        resource.pointer_.reset(new USERINTERFACE::cMouseJoystickIn());
         USERINTERFACE::GAUGES::cStarSystemDisplayGauge::planetfactory_ =
             [](DWORD, DWORD, DWORD, DWORD, DWORD, float size, DWORD) {
                 return boost::shared_ptr<OBJECTS::cPlanet>(new cStandIn(size));
             };
-        resource.state_ = new PROCESSING::cSpaceState();
+        EnterSpace();
     }
-    ~HudScreenFixture() override
-    {
-        USERINTERFACE::GAUGES::cStarSystemDisplayGauge::planetfactory_ = nullptr;
-        delete resource.state_;
-        resource.state_ = nullptr;
-        resource.guimanager_.reset();
-    }
+    ~HudScreenFixture() override { USERINTERFACE::GAUGES::cStarSystemDisplayGauge::planetfactory_ = nullptr; }
 
-    PROCESSING::cSpaceState& Space() { return *PROCESSING::SpaceState(); }
-
-    // One frame of the GUI manager after an update; B, G, R, A pixels.
-    std::vector<uint8_t> Frame()
-    {
-        resource.guimanager_->Update(0.02f);
-        resource.vertexbuffers_->BeginFrame();
-        return cScreenApp::Frame([&] { resource.guimanager_->Render(); });
-    }
     // Pure green pixels (the ship wedge) inside a box in overlay units.
     static int Green(const std::vector<uint8_t>& pixels, float x0, float y0, float x1, float y1)
     {

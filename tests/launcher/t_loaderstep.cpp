@@ -167,8 +167,9 @@ TEST_F(LoaderStep, VerifyAnswers)
     struct { std::vector<BYTE> codes; std::string text; } cases[] = {
         {{2}, "failed!\r\n\xAB Invalid client version."},
         {{5}, "failed!\r\n\xAB Unknown verify error code 5."},
-        // 0xFF arrives as -1: treated as no answer yet; a later 2 is read.
-        {{0xFF, 2}, "failed!\r\n\xAB Invalid client version."},
+        // Bytes 0x80-0xFF arrive as negative numbers: unknown codes too.
+        {{0xFF}, "failed!\r\n\xAB Unknown verify error code -1."},
+        {{0x80}, "failed!\r\n\xAB Unknown verify error code -128."},
     };
     for (const auto& c : cases) {
         status_.clear();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include "Client/graphics/g_standardvbobject.h"
 #include "Client/graphics/g_textobject.h"
+#include "Client/graphics/g_vertexformats.h"
 #include "Client/userinterface/u_numberselectmenu.h"
 #include "Client/userinterface/u_scrollmenu.h"
 #include "t_menusupport.h"
@@ -115,6 +117,75 @@ TEST(ScrollMenuTest, ClicksAndHeldKeysChooseAChangeKeptWithinTheBar)
     bar.Update(0.1f);
     EXPECT_TRUE(std::isfinite(bar.change));
     EXPECT_LE(bar.level + bar.change, 1.0f);
+}
+
+// A coloured quad of six vertices as its corners, depth and colour. The
+// vertices must come as a quad written from its top-left corner (x0, y0) to
+// its bottom-right one: (x0, y1), (x1, y0), (x1, y1), (x0, y1), (x0, y0),
+// (x1, y0).
+struct sQuad { float x0, y0, x1, y1, z; DWORD colour; };
+sQuad QuadOf(GRAPHICS::cStandardVBObject& object)
+{
+    const GRAPHICS::cVertex_D* v = reinterpret_cast<const GRAPHICS::cVertex_D*>(object.GetVertexData());
+    sQuad q = {v[0].x, v[0].y, v[0].x, v[0].y, v[0].z, v[0].color};
+    for (int i = 1; i < 6; ++i) {
+        q.x0 = std::min(q.x0, v[i].x);
+        q.x1 = std::max(q.x1, v[i].x);
+        q.y0 = std::min(q.y0, v[i].y);
+        q.y1 = std::max(q.y1, v[i].y);
+    }
+    const bool right[6] = {false, true, true, false, false, true};
+    const bool bottom[6] = {true, false, true, true, false, false};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[i].x, right[i] ? q.x1 : q.x0);
+        EXPECT_EQ(v[i].y, bottom[i] ? q.y1 : q.y0);
+        EXPECT_EQ(v[i].z, q.z);
+        EXPECT_EQ(v[i].color, q.colour);
+    }
+    return q;
+}
+
+// The bars of a bar from y 0.1 to 0.5 (height 0.4): green from the level's
+// height down to the bottom, blue between the level's height and that height
+// moved by the change, over the red background.
+TEST(ScrollMenuTest, FillAndChangeBarsSpanTheLevelAndTheChange)
+{
+    MENUTEST::cMenuResource app;
+    cScrollMenu bar(nullptr, 3, MATH::cVector2(0.5f, 0.1f), MATH::cVector2(0.55f, 0.5f));
+    struct Row { float level, change, fillTop, changeTop, changeBottom; } rows[] = {
+        {0.25f, 0.5f, 0.4f, 0.2f, 0.4f},     // 0.5 - 0.4 x 0.25; up by 0.4 x 0.5
+        {0.6f, -0.3f, 0.26f, 0.26f, 0.38f},  // a fall: the change bar below the level
+        {1.0f, -1.0f, 0.1f, 0.1f, 0.5f},
+        {0.0f, 0.0f, 0.5f, 0.5f, 0.5f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        bar.level = row.level;
+        bar.change = row.change;
+        bar.barsBuilt = 0;
+        bar.Render();
+        const sQuad fill = QuadOf(*bar.fillBar), change = QuadOf(*bar.changeBar);
+        EXPECT_FLOAT_EQ(fill.x0, 0.5f);
+        EXPECT_FLOAT_EQ(fill.x1, 0.55f);
+        EXPECT_NEAR(fill.y0, row.fillTop, 1e-6f);
+        EXPECT_FLOAT_EQ(fill.y1, 0.5f);
+        EXPECT_EQ(fill.z, 0.4f);
+        EXPECT_EQ(fill.colour, 0xFF00FF00u);
+        EXPECT_FLOAT_EQ(change.x0, 0.5f);
+        EXPECT_FLOAT_EQ(change.x1, 0.55f);
+        EXPECT_NEAR(change.y0, row.changeTop, 1e-6f);
+        EXPECT_NEAR(change.y1, row.changeBottom, 1e-6f);
+        EXPECT_EQ(change.z, 0.35f);
+        EXPECT_EQ(change.colour, 0xFF0000FFu);
+        const sQuad back = QuadOf(*bar.background);
+        EXPECT_FLOAT_EQ(back.x0, 0.5f);
+        EXPECT_FLOAT_EQ(back.y0, 0.1f);
+        EXPECT_FLOAT_EQ(back.x1, 0.55f);
+        EXPECT_FLOAT_EQ(back.y1, 0.5f);
+        EXPECT_EQ(back.z, 0.45f);
+        EXPECT_EQ(back.colour, 0xFFFF0000u);
+    }
 }
 
 } // namespace

@@ -168,3 +168,37 @@ TEST_F(CommodityMenu, BackFromTheTableReturnsToTheTreeAndFromTheTreeCloses)
     Press(menu, MENUKEY_ENTER);
     EXPECT_EQ(parent.ids, std::vector<DWORD>{0});
 }
+
+// Down and Up on "Back" enter the table, even one a refresh has emptied:
+// Enter there opens nothing, and leaving it brings the keys back.
+TEST_F(CommodityMenu, DownAndUpOnBackEnterTheTableEvenAnEmptyOne)
+{
+    cCommodityMenu menu(&parent);
+    menu.Update(0.016f);
+    menu.Execute(cCommodityMenu::ID_TREE);
+    menu.Execute(cCommodityMenu::ID_TABLE + 1);
+    ASSERT_EQ(menu.focus, cCommodityMenu::FOCUS_BACK_FROM_TABLE);
+    Press(menu, MENUKEY_UP);
+    EXPECT_EQ(menu.focus, cCommodityMenu::FOCUS_TABLE);
+    EXPECT_EQ(menu.table->hasFocus, 1);
+    EXPECT_EQ(menu.back->highlight, 0);
+    Press(menu, MENUKEY_DOWN);                   // past the last entry
+    ASSERT_EQ(menu.focus, cCommodityMenu::FOCUS_BACK_FROM_TABLE);
+
+    starbase.data->commodities.clear();
+    menu.RefreshTable();
+    ASSERT_TRUE(menu.table->IsEmpty());
+    for (DWORD key : {DWORD(MENUKEY_DOWN), DWORD(MENUKEY_UP)}) {
+        SCOPED_TRACE(key);
+        Press(menu, key);
+        EXPECT_EQ(menu.focus, cCommodityMenu::FOCUS_TABLE);
+        EXPECT_EQ(menu.table->hasFocus, 1);
+        EXPECT_EQ(menu.back->highlight, 0);
+        Press(menu, MENUKEY_ENTER);
+        EXPECT_FALSE(menu.sheet);
+        Press(menu, key);                        // out again
+        EXPECT_EQ(menu.focus, cCommodityMenu::FOCUS_BACK_FROM_TABLE);
+        EXPECT_EQ(menu.back->highlight, 1);
+    }
+    EXPECT_EQ(Sent(), "");
+}

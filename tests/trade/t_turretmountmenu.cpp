@@ -138,19 +138,30 @@ TEST_F(TurretMount, BackWalksTheStepsBackToTheWeaponMenu)
     EXPECT_EQ(Sent(), "");
 }
 
-TEST_F(TurretMount, NoLooseTurretsLeavesTheKeysOnBack)
+// An empty table keeps the keys with nothing highlighted: Enter does nothing,
+// Down hands the keys to "Back", Down on "Back" enters the table again.
+TEST_F(TurretMount, AnEmptyTableKeepsTheKeysUntilDown)
 {
     starbase.dockedShip->turrets_.clear();
     cTurretMountMenu screen(&parent);
     Press(screen, MENUKEY_ENTER);                 // hard point 5
     ASSERT_EQ(screen.state, cTurretMountMenu::STATE_TURRETS);
     EXPECT_TRUE(screen.table->IsEmpty());
+    EXPECT_EQ(screen.table->hasFocus, 1);
+    EXPECT_EQ(screen.menu->highlight, 0);
+    Press(screen, MENUKEY_ENTER);                 // nothing to choose
+    EXPECT_EQ(screen.state, cTurretMountMenu::STATE_TURRETS);
+    Press(screen, MENUKEY_DOWN);                  // the keys go to "Back"
     EXPECT_EQ(screen.table->hasFocus, 0);
     EXPECT_EQ(screen.menu->highlight, 1);
-    Press(screen, MENUKEY_DOWN);                  // nothing to enter
-    EXPECT_EQ(screen.table->hasFocus, 0);
+    Press(screen, MENUKEY_DOWN);                  // into the table again
+    EXPECT_EQ(screen.table->hasFocus, 1);
+    EXPECT_EQ(screen.menu->highlight, 0);
+    Press(screen, MENUKEY_UP);                    // out upward: "Back"
+    EXPECT_EQ(screen.menu->highlight, 1);
     Press(screen, MENUKEY_ENTER);                 // "Back"
     EXPECT_EQ(screen.state, cTurretMountMenu::STATE_HARDPOINTS);
+    EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(TurretMount, AHardPointGoneMeanwhileLeadsNowhere)

@@ -27,14 +27,6 @@ public:
     void Update(float) override {}
 };
 
-GRAPHICS::cParticleBurst* LastBurst(cWorld& world)
-{
-    for (auto it = world.Systems().rbegin(); it != world.Systems().rend(); ++it)
-        if (auto* b = dynamic_cast<GRAPHICS::cParticleBurst*>(*it))
-            return b;
-    return nullptr;
-}
-
 struct ProjectileFixture : ::testing::Test
 {
     // A dart at `from` flying `velocity`.
@@ -144,7 +136,7 @@ TEST_F(ProjectileFixture, BoltHittingInItsFirstFrameBurstsAtTheImpactPoint)
     EXPECT_EQ(bolt->coretrail_, nullptr);
     EXPECT_EQ(outer->finished_, 1);
     EXPECT_EQ(core->finished_, 1);
-    GRAPHICS::cParticleBurst* burst = LastBurst(world);
+    GRAPHICS::cParticleBurst* burst = world.LastBurst();
     ASSERT_NE(burst, nullptr);
     // f = 0.1 s: the bolt at 12 less the ship's own 2.
     EXPECT_NEAR(burst->origin_.z, 10.0f, 1e-4f);
@@ -255,6 +247,25 @@ TEST_F(LauncherFixture, TheLastRoundEmptiesTheRecordOnceAndUnlinksItsLaunchers)
     EXPECT_EQ(world.ConsoleLines().size(), 1u);
 }
 
+// Another player's launcher, fired locally, empties its record as quietly:
+// the console line is the player's own.
+TEST_F(LauncherFixture, ANetworkShipsLastRoundWritesNothingToTheConsole)
+{
+    OBJECTS::cNetworkShip* other = world.AddShip(5, cVector3(0, 0, 50));
+    other->ammo_ = world.User().ammo_;
+    other->ammo_.front().count_ = 1;
+    OBJECTS::cWeaponBase* theirs = OBJECTS::CreateWeapon(WEAPONTEST::Launcher(), other);
+    OBJECTS::cHardPoint* mount = cWorld::Mount(*other, theirs);
+    theirs->ammo_ = &other->ammo_.front();
+    theirs->trigger_ = 1;
+    theirs->Update(0.01f, mount, nullptr);
+    EXPECT_EQ(Missiles().size(), 1u);
+    EXPECT_TRUE(world.ConsoleLines().empty());
+    EXPECT_EQ(theirs->ammo_, nullptr);
+    EXPECT_EQ(other->ammo_.size(), 1u);
+    EXPECT_EQ(world.User().ammo_.size(), 2u);
+}
+
 TEST_F(LauncherFixture, CatalogueNamesTheEmptiedAmmunition)
 {
     const OBJECTS::cAmmoDescription* d = world.resource.objectlist_->GetAmmoDescription(0, 1);
@@ -338,7 +349,7 @@ TEST_F(LauncherFixture, MissileHitBurstsAndEndsItsExhaust)
     EXPECT_EQ(m->dead_, 1);
     EXPECT_EQ(m->exhaust_, nullptr);
     EXPECT_EQ(exhaust->finished_, 1);
-    GRAPHICS::cParticleBurst* burst = LastBurst(world);
+    GRAPHICS::cParticleBurst* burst = world.LastBurst();
     ASSERT_NE(burst, nullptr);
     EXPECT_NEAR(burst->origin_.z, 30.0f, 1e-3f);
     EXPECT_NEAR(burst->velocityspread_, 200.0f / 70.0f, 1e-4f);

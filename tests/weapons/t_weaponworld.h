@@ -8,6 +8,7 @@
 #include <vector>
 #include <boost/shared_ptr.hpp>
 #include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlemanager.h"
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/network/n_clientconnection.h"
@@ -82,6 +83,14 @@ struct cWorld
     OBJECTS::cUserShip& User() { return *space->usership_; }
     std::list<NETWORK::cPacket>& Sent() { return resource.connection_->outgoing_; }
     std::list<GRAPHICS::cParticleSystem*>& Systems() { return resource.particles_->systems_; }
+    // The burst handed to the particle manager last; null when none was.
+    GRAPHICS::cParticleBurst* LastBurst()
+    {
+        for (auto it = Systems().rbegin(); it != Systems().rend(); ++it)
+            if (auto* b = dynamic_cast<GRAPHICS::cParticleBurst*>(*it))
+                return b;
+        return nullptr;
+    }
 
     OBJECTS::cNetworkShip* AddShip(DWORD id, MATH::cVector3 position, GRAPHICS::cModelBase* model = nullptr,
                                    MATH::cVector3 velocity = MATH::cVector3())

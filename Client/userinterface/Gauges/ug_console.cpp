@@ -96,6 +96,8 @@ void cConsole::AddOneLine(const std::string& text)
     if (items_.size() >= kShownLines)
         items_.pop_front();
     items_.push_back(consoleitem(text));
+    if (history_.size() >= kHistoryLines)
+        history_.erase(history_.begin(), history_.end() - (kHistoryLines - 1));
     history_.push_back(text);
 }
 

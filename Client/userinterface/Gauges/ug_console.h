@@ -41,6 +41,10 @@ public:
     // Scheduler priority, as render and as math process.
     static const DWORD kPriority = 13;
     static const DWORD kShownLines = 4;
+    // History lines kept, the newest: a server that floods the chat must not
+    // grow memory for as long as the program runs, and only the last
+    // kShownLines are ever shown.
+    static const DWORD kHistoryLines = 1000;
     // Typed characters after the prompt.
     static const DWORD kMaxTyped = 228;
     // A line of 91 characters or more is wrapped after 89, and the rest
