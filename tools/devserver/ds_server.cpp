@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include "Shared/math/m_md5.h"
+#include "tools/devserver/ds_chat.h"
 
 namespace DEVSERVER {
 
@@ -16,6 +17,12 @@ const BYTE kSubLoginResult = 2;
 const BYTE kSubRegister = 3;
 
 const BYTE kClientVersion[4] = {0, 0, 1, 50};
+
+const BYTE kTypeConsole = 1;
+const BYTE kTypeWeapon = 3;
+const BYTE kSubTrigger = 1;
+// The ship id other clients know a player's ship by.
+const DWORD kPlayerShipBase = 1000;
 
 enum eLogin : DWORD {
     LOGIN_OK = 1,
@@ -178,6 +185,8 @@ void cDevServer::Serve(cSession& session, float dt)
         session.handshake_->Tick(dt, out);
         if (session.world_)
             session.world_->Tick(dt, out);
+        if (session.combat_)
+            session.combat_->Tick(dt, out);
         SendAll(session, out);
     }
     // Two flushes: a piece that ended at the ring's wrap leaves the rest for
@@ -276,17 +285,25 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
     session.starbase_ = std::make_unique<cStarBase>();
+    session.combat_ = std::make_unique<cCombat>(*session.world_);
     cSession* owner = &session;
     session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
+    session.combat_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
+    session.combat_->ontrigger_ = [this, owner](DWORD weaponid, BYTE state) { Relay(*owner, weaponid, state); };
+    session.combat_->ondestroyed_ = [this, owner](DWORD attacker) { Destroyed(*owner, attacker); };
     cWorld* world = session.world_.get();
+    cCombat* combat = session.combat_.get();
     cStarBase* starbase = session.starbase_.get();
-    session.handshake_->worldpackets_ = [this, owner, world, starbase](DWORD kind, cHandshake::tPackets& out) {
+    session.handshake_->worldpackets_ = [this, owner, world, combat, starbase](DWORD kind,
+                                                                                cHandshake::tPackets& out) {
         if (kind == cHandshake::KIND_SPACE) {
             Log(owner, "in space");
             world->Enter(out);
+            combat->Enter();
         } else {
             Log(owner, "docked");
             world->Leave();
+            combat->Leave();
             starbase->Enter(out);
         }
     };
@@ -314,9 +331,14 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         Log(&session, "packet of type " + std::to_string(packet.data_[0]) + " before login dropped");
         return;
     }
+    if (packet.data_[0] == kTypeConsole) {
+        HandleChat(session, packet);
+        return;
+    }
     std::vector<NETWORK::cPacket> out;
     const unsigned reports = session.world_ ? session.world_->MovementReports() : 0;
-    if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)) &&
+    if (!session.handshake_->Receive(packet, out) && !(session.combat_ && session.combat_->Receive(packet, out)) &&
+        !(session.world_ && session.world_->Receive(packet, out)) &&
         !(session.starbase_ && session.starbase_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
@@ -327,6 +349,47 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         session.lasthandshakeerror_ = session.handshake_->Error();
         Log(&session, "handshake: " + session.lasthandshakeerror_);
     }
+    SendAll(session, out);
+}
+
+void cDevServer::HandleChat(cSession& session, const NETWORK::cPacket& packet)
+{
+    std::vector<NETWORK::cPacket> everyone, sender;
+    if (!cChat::Receive(session.user_, packet, everyone, sender)) {
+        Log(&session, "console packet without a line dropped");
+        return;
+    }
+    NETWORK::cPacket line = everyone.front();
+    line.position_ = 2;
+    Log(&session, std::string("chat: ") + line.ReadString());
+    // Only clients past their second start-up stage have a console.
+    for (auto& s : sessions_)
+        if (s->Open() && s->handshake_ && s->handshake_->Step() != cHandshake::STEP_WAITFIRST)
+            SendAll(*s, everyone);
+    SendAll(session, sender);
+}
+
+void cDevServer::Relay(const cSession& from, DWORD weaponid, BYTE state)
+{
+    NETWORK::cPacket trigger(kTypeWeapon);
+    trigger.AppendByte(kSubTrigger);
+    trigger.AppendInt(kPlayerShipBase + from.id_);
+    trigger.AppendInt(weaponid);
+    trigger.AppendByte(state);
+    for (auto& s : sessions_)
+        if (s.get() != &from && s->Open() && s->combat_ && s->combat_->InSpace())
+            SendPacket(*s, trigger);
+}
+
+void cDevServer::Destroyed(cSession& session, DWORD attacker)
+{
+    std::string by = "ship " + std::to_string(attacker);
+    for (DWORD i = 0; i < cWorld::kShipCount; ++i)
+        if (cWorld::ShipId(i) == attacker)
+            by = cWorld::ShipName(i);
+    SendPacket(session, cChat::Line("Your ship was destroyed by " + by + ". You are back at the station."));
+    std::vector<NETWORK::cPacket> out;
+    session.handshake_->Switch(cHandshake::KIND_DOCKED, out);
     SendAll(session, out);
 }
 

@@ -40,6 +40,16 @@ const BYTE kKindWeapons = 4;
 const BYTE kOpClear = 0;
 const BYTE kOpAdd = 1;
 
+// Equipment kinds of the own ship's loadout beyond the energy systems.
+const BYTE kKindAmmo = 6;
+// State-change packet with the own ship's hull type and hull.
+const BYTE kTypeState = 4;
+const BYTE kSubOwnHull = 5;
+const DWORD kOwnHullType = 0;
+// Removal of a ship, with the explosion.
+const BYTE kSubRemoval = 255;
+const DWORD kRemoveExploding = 1;
+
 struct sShip {
     const char* name;
     DWORD hull;
@@ -47,11 +57,28 @@ struct sShip {
     float height;
     float speed;      // radians per second around the circle; the sign is the direction
     float phase;
+    bool attacks;     // fights back when the player targets it
 };
 const sShip kShips[cWorld::kShipCount] = {
-    {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f},
-    {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f},
+    {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f, true},
+    {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f, false},
 };
+
+const float kHalfPi = 1.5707964f;
+const float kPi = 3.1415927f;
+
+// The ammunition the launcher fires: Sparrow 100 (type 0, catalogue index 0).
+const DWORD kAmmoType = 0;
+const DWORD kAmmoIndex = 0;
+const float kAmmoDamage = 40.0f, kAmmoLifetime = 5.0f, kAmmoSpeed = 300.0f;
+
+MATH::cQuaternion Pitched(float angle)
+{
+    MATH::cQuaternion q;
+    q.SetFromEuler(MATH::cVector3(0.0f, angle, 0.0f));
+    return q;
+}
+
 // The station sits ahead (+z) of a ship that has just launched, far enough
 // that its ring (radius about 90) is all in view, and well within docking
 // range.
@@ -72,10 +99,93 @@ MATH::sMovementState AtRest(const MATH::cVector3& position)
     return s;
 }
 
+// The 56-byte weapon description: type, catalogue index, ammunition type,
+// then mass, size, length, cost, armor, extra, damage, speed, lifetime, fire
+// rate and power per shot. A cannon's shots are its own; a launcher's fly
+// with its ammunition's values instead (Massler 100).
+void AppendWeaponDescription(NETWORK::cPacket& p, const sGun& gun)
+{
+    if (gun.kind == 1) {
+        for (DWORD v : {1u, 0u, 1u})
+            p.AppendInt(v);
+        for (float v : {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, 10.0f, 50.0f, 10.0f, gun.firerate, 10.0f})
+            p.AppendFloat(v);
+        return;
+    }
+    for (DWORD v : {0u, 0u, 0u})
+        p.AppendInt(v);
+    for (float v : {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, gun.damage, gun.speed, gun.lifetime, gun.firerate, 10.0f})
+        p.AppendFloat(v);
+}
+
+void AppendHardPoint(NETWORK::cPacket& p, const sGun& gun)
+{
+    p.AppendInt(0);   // kind
+    p.AppendInt(gun.hardpoint);
+    for (float v : {gun.orientation.w, gun.orientation.x, gun.orientation.y, gun.orientation.z})
+        p.AppendFloat(v);
+    for (float v : {gun.position.x, gun.position.y, gun.position.z})
+        p.AppendFloat(v);
+    p.AppendFloat(1.0f);   // largest turret
+}
+
+// A turret (mounted on the gun's hard point) and the catalogue index it shows.
+void AppendTurret(NETWORK::cPacket& p, const sGun& gun, DWORD id, DWORD index)
+{
+    p.AppendByte(1);
+    p.AppendInt(gun.hardpoint);
+    p.AppendInt(0);   // type
+    p.AppendInt(id);
+    for (float v : {gun.minangles.x, gun.minangles.y, gun.maxangles.x, gun.maxangles.y})
+        p.AppendFloat(v);
+    p.AppendInt(index);
+    p.AppendFloat(0.0f);
+    p.AppendFloat(0.0f);
+}
+
 } // namespace
 
+const char* cWorld::ShipName(DWORD i)
+{
+    return kShips[i % kShipCount].name;
+}
+
+bool cWorld::Attacks(DWORD i)
+{
+    return kShips[i % kShipCount].attacks;
+}
+
+std::vector<sGun> cWorld::ShipGuns(DWORD i)
+{
+    // One turret above that covers the upper half of the sky, one below for
+    // the lower half: a turret fires along its hard point's -y when centred
+    // and turns half a circle about the hard point's z.
+    const MATH::cVector2 low(-0.1f, -1.6f), high(kPi + 0.1f, 1.6f);
+    const DWORD base = 300 + 10 * i;
+    return {
+        {1, base + 1, 0, MATH::cQuaternion(0.0f, 1.0f, 0.0f, 0.0f), MATH::cVector3(0.0f, 0.8f, 0.0f), low, high,
+         10.0f, 150.0f, 3.0f, 2.0f},
+        {2, base + 2, 0, MATH::cQuaternion(), MATH::cVector3(0.0f, -0.5f, 0.0f), low, high, 10.0f, 150.0f, 3.0f,
+         2.0f},
+    };
+}
+
+std::vector<sGun> cWorld::PlayerGuns()
+{
+    // Hard points pitched so that their turrets (Turra Wide 200) look ahead
+    // and turn 0.3 above and below the nose and 0.4 to each side. A plasma
+    // cannon (Plaslite 100) on the right, a missile launcher on the left.
+    const MATH::cVector2 low(kHalfPi - 0.6f, -0.4f), high(kHalfPi, 0.4f);
+    const MATH::cQuaternion ahead = Pitched(-(kHalfPi - 0.3f));
+    return {
+        {1, 41, 0, ahead, MATH::cVector3(0.4f, 0.2f, 0.8f), low, high, 10.0f, 150.0f, 1.0f, 10.0f},
+        {2, 42, 1, ahead, MATH::cVector3(-0.4f, 0.2f, 0.8f), low, high, kAmmoDamage, kAmmoSpeed, kAmmoLifetime,
+         3.0f},
+    };
+}
+
 cWorld::cWorld(std::function<DWORD()> clock)
-    : clock_(std::move(clock)), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
+    : clock_(std::move(clock)), ships_(kShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
       movementreports_(0)
 {
 }
@@ -140,8 +250,11 @@ void cWorld::Enter(tPackets& out)
     }
 
     SendOwnSystems(out);
+    SendOwnWeapons(out);
 
     for (DWORD i = 0; i < kShipCount; ++i) {
+        if (!ships_[i].alive)
+            continue;
         SendShip(i, out);
         SendMovement(i, out);
     }
@@ -186,6 +299,64 @@ void cWorld::SendOwnSystems(tPackets& out) const
     }
 }
 
+void cWorld::SendOwnWeapons(tPackets& out) const
+{
+    // The hull type that gives the ship a model the client's shots can hit,
+    // and a whole hull.
+    NETWORK::cPacket hull(kTypeState);
+    hull.AppendByte(kSubOwnHull);
+    hull.AppendInt(kOwnHullType);
+    hull.AppendFloat(kHullMax);
+    hull.AppendFloat(kHullMax);
+    out.push_back(hull);
+
+    auto Own = [](BYTE kind, BYTE op) {
+        NETWORK::cPacket p(kTypeShip);
+        p.AppendByte(kSubShipEquipment);
+        p.AppendByte(kind);
+        p.AppendByte(op);
+        return p;
+    };
+    // The missiles first: a launcher is linked to ammunition the ship
+    // already carries.
+    out.push_back(Own(kKindAmmo, kOpClear));
+    NETWORK::cPacket ammo = Own(kKindAmmo, kOpAdd);
+    ammo.AppendInt(kAmmoType);
+    ammo.AppendInt(kAmmoIndex);
+    ammo.AppendFloat(50.0f);   // cost and size, stored only
+    ammo.AppendFloat(0.1f);
+    ammo.AppendInt(kStartMissiles);
+    for (float v : {kAmmoDamage, kAmmoLifetime, kAmmoSpeed})
+        ammo.AppendFloat(v);
+    out.push_back(ammo);
+
+    const std::vector<sGun> guns = PlayerGuns();
+    out.push_back(Own(kKindHardPoints, kOpClear));
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket hardpoint = Own(kKindHardPoints, kOpAdd);
+        AppendHardPoint(hardpoint, gun);
+        out.push_back(hardpoint);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket turret = Own(kKindTurrets, kOpAdd);
+        AppendTurret(turret, gun, 30 + gun.hardpoint, 2);
+        out.push_back(turret);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket weapon = Own(kKindWeapons, kOpAdd);
+        weapon.AppendByte(1);
+        weapon.AppendInt(gun.hardpoint);
+        AppendWeaponDescription(weapon, gun);
+        weapon.AppendInt(gun.weaponid);
+        weapon.AppendByte(gun.kind == 1 ? 1 : 0);
+        if (gun.kind == 1) {
+            weapon.AppendInt(kAmmoType);
+            weapon.AppendInt(kAmmoIndex);
+        }
+        out.push_back(weapon);
+    }
+}
+
 void cWorld::SendShip(DWORD i, tPackets& out) const
 {
     const sShip& ship = kShips[i];
@@ -204,55 +375,63 @@ void cWorld::SendShip(DWORD i, tPackets& out) const
         p.AppendByte(op);
         return p;
     };
-    // One hard point on the back, a turret on it and a plasma cannon in that.
+    const std::vector<sGun> guns = ShipGuns(i);
     out.push_back(Equipment(kKindHardPoints, kOpClear));
-    NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
-    hardpoint.AppendInt(0);      // kind
-    hardpoint.AppendInt(1);      // id
-    const float orientation[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-    for (float v : orientation)
-        hardpoint.AppendFloat(v);
-    hardpoint.AppendFloat(0.0f);
-    hardpoint.AppendFloat(0.3f);
-    hardpoint.AppendFloat(0.0f);
-    hardpoint.AppendFloat(1.0f);   // largest turret
-    out.push_back(hardpoint);
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
+        AppendHardPoint(hardpoint, gun);
+        out.push_back(hardpoint);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
+        AppendTurret(turret, gun, 200 + 10 * i + gun.hardpoint, 0);
+        out.push_back(turret);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket weapon = Equipment(kKindWeapons, kOpAdd);
+        weapon.AppendByte(1);
+        weapon.AppendInt(gun.hardpoint);
+        AppendWeaponDescription(weapon, gun);
+        weapon.AppendInt(gun.weaponid);
+        weapon.AppendByte(0);   // no ammunition
+        out.push_back(weapon);
+    }
+    SendStatus(i, out);
+}
 
-    NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
-    turret.AppendByte(1);
-    turret.AppendInt(1);            // on hard point 1
-    turret.AppendInt(0);            // type
-    turret.AppendInt(201 + i);      // id
-    const float halfpi = 1.5707963f;
-    const float limits[4] = {halfpi - 0.6f, -1.6f, halfpi + 0.6f, 1.6f};
-    for (float v : limits)
-        turret.AppendFloat(v);
-    turret.AppendInt(0);            // catalogue index
-    turret.AppendFloat(0.0f);
-    turret.AppendFloat(0.0f);
-    out.push_back(turret);
-
-    NETWORK::cPacket weapon = Equipment(kKindWeapons, kOpAdd);
-    weapon.AppendByte(1);
-    weapon.AppendInt(1);            // in the turret of hard point 1
-    weapon.AppendInt(0);            // plasma cannon
-    weapon.AppendInt(0);            // catalogue index
-    weapon.AppendInt(0);            // ammo type
-    // mass, size, length, cost, armor, extra, damage, speed, lifetime, fire
-    // rate, power per shot
-    const float values[11] = {1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 5.0f, 5.0f, 50.0f, 2.0f, 4.0f, 3.0f};
-    for (float v : values)
-        weapon.AppendFloat(v);
-    weapon.AppendInt(301 + i);      // weapon id
-    weapon.AppendByte(0);           // no ammunition
-    out.push_back(weapon);
-
+void cWorld::SendStatus(DWORD i, tPackets& out) const
+{
     NETWORK::cPacket status = Make(kSubStatus);
-    status.AppendInt(id);
-    const float hullshield[4] = {100.0f, 100.0f, 80.0f, 100.0f};
-    for (float v : hullshield)
+    status.AppendInt(ShipId(i));
+    for (float v : {ships_[i].hull, kHullMax, ships_[i].shield, kShieldMax})
         status.AppendFloat(v);
     out.push_back(status);
+}
+
+bool cWorld::Damage(DWORD i, float amount, tPackets& out)
+{
+    sShipState& ship = ships_[i];
+    if (!ship.alive)
+        return false;
+    if (amount <= ship.shield)
+        ship.shield -= amount;
+    else
+        ship.hull -= amount;
+    if (ship.hull >= 0.1f) {
+        if (inspace_)
+            SendStatus(i, out);
+        return false;
+    }
+    ship.hull = 0.0f;
+    ship.alive = false;
+    ship.respawn = kRespawnDelay;
+    if (inspace_) {
+        NETWORK::cPacket removal = Make(kSubRemoval);
+        removal.AppendInt(ShipId(i));
+        removal.AppendInt(kRemoveExploding);
+        out.push_back(removal);
+    }
+    return true;
 }
 
 void cWorld::SendMovement(DWORD i, tPackets& out) const
@@ -267,6 +446,16 @@ void cWorld::SendMovement(DWORD i, tPackets& out) const
 void cWorld::Tick(float dt, tPackets& out)
 {
     time_ += dt;
+    for (DWORD i = 0; i < kShipCount; ++i) {
+        sShipState& ship = ships_[i];
+        if (ship.alive || (ship.respawn -= dt) > 0.0f)
+            continue;
+        ship = sShipState{kHullMax, kStartShield, true, 0.0f};
+        if (inspace_) {
+            SendShip(i, out);
+            SendMovement(i, out);
+        }
+    }
     if (!inspace_)
         return;
     sincemovement_ += dt;
@@ -274,7 +463,8 @@ void cWorld::Tick(float dt, tPackets& out)
         return;
     sincemovement_ = 0.0f;
     for (DWORD i = 0; i < kShipCount; ++i)
-        SendMovement(i, out);
+        if (ships_[i].alive)
+            SendMovement(i, out);
 }
 
 bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
@@ -291,7 +481,7 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
             return false;
         ++shiprequests_;
         for (DWORD i = 0; i < kShipCount; ++i)
-            if (ShipId(i) == id && inspace_) {
+            if (ShipId(i) == id && inspace_ && ships_[i].alive) {
                 SendShip(i, out);
                 SendMovement(i, out);
             }
