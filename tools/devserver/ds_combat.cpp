@@ -31,6 +31,8 @@ const DWORD kMissileLauncher = 1;
 // How far ahead a turret leads its target, in seconds of the target's
 // flight: a cannon by its shot's lifetime, a launcher by one second.
 const float kMissileLead = 1.0f;
+// A turret turns about a point this far along its hard point's z.
+const float kTurretHeight = 0.05f;
 
 MATH::cMatrix Rotation(const MATH::cQuaternion& q)
 {
@@ -107,11 +109,12 @@ MATH::sMovementState cCombat::Player() const
 
 bool cCombat::CanAim(const sGun& gun, const MATH::sMovementState& owner, const MATH::cVector3& point)
 {
-    // The point in the hard point's frame; a turret at the angles of
+    // The point in the turret's frame; a turret at the angles of
     // DirectionToAngles(x, y, z) fires along (x, -y, z).
     MATH::cVector3 a = (point - owner.position) * Rotation(owner.orientation).TransposeRotation();
     a -= gun.position;
     a = a * Rotation(gun.orientation).TransposeRotation();
+    a.z -= kTurretHeight;
     a.y = -a.y;
     const MATH::cVector2 angles = MATH::DirectionToAngles(a);
     return angles.x >= gun.minangles.x && angles.x <= gun.maxangles.x && angles.y >= gun.minangles.y &&

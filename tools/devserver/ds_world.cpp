@@ -65,7 +65,6 @@ const sShip kShips[cWorld::kShipCount] = {
 };
 
 const float kHalfPi = 1.5707964f;
-const float kPi = 3.1415927f;
 
 // The ammunition the launcher fires: Sparrow 100 (type 0, catalogue index 0).
 const DWORD kAmmoType = 0;
@@ -158,15 +157,16 @@ bool cWorld::Attacks(DWORD i)
 std::vector<sGun> cWorld::ShipGuns(DWORD i)
 {
     // One turret above that covers the upper half of the sky, one below for
-    // the lower half: a turret fires along its hard point's -y when centred
-    // and turns half a circle about the hard point's z.
-    const MATH::cVector2 low(-0.1f, -1.6f), high(kPi + 0.1f, 1.6f);
+    // the lower half: a turret looks along its hard point's z at the angle
+    // x of 0, turns to its side at x of pi/2, and all the way round in y.
+    const MATH::cVector2 low(-0.1f, -3.2f), high(kHalfPi + 0.1f, 3.2f);
+    const float r = 0.70710677f;
     const DWORD base = 300 + 10 * i;
     return {
-        {1, base + 1, 0, MATH::cQuaternion(0.0f, 1.0f, 0.0f, 0.0f), MATH::cVector3(0.0f, 0.8f, 0.0f), low, high,
-         10.0f, 150.0f, 3.0f, 2.0f},
-        {2, base + 2, 0, MATH::cQuaternion(), MATH::cVector3(0.0f, -0.5f, 0.0f), low, high, 10.0f, 150.0f, 3.0f,
-         2.0f},
+        {1, base + 1, 0, MATH::cQuaternion(r, -r, 0.0f, 0.0f), MATH::cVector3(0.0f, 0.8f, 0.0f), low, high, 10.0f,
+         150.0f, 3.0f, 2.0f},
+        {2, base + 2, 0, MATH::cQuaternion(r, r, 0.0f, 0.0f), MATH::cVector3(0.0f, -0.5f, 0.0f), low, high, 10.0f,
+         150.0f, 3.0f, 2.0f},
     };
 }
 
