@@ -279,8 +279,10 @@ void cWorld::SendOwnSystems(tPackets& out) const
             converter.AppendInt(v);
         // input per second, efficiency, mass, size, cost, armor, spare; a
         // held key draws its limit times the engine's input (about a
-        // thousand) per second, which the thrust converter keeps up with.
-        const float input = kind == kEnergyThrust ? 2000.0f : 10.0f;
+        // thousand) per second, which the thrust converter keeps up with,
+        // and the weapons' converter nearly keeps up with both weapons
+        // firing.
+        const float input = kind == kEnergyThrust ? 2000.0f : kind == kEnergyWeapon ? 150.0f : 10.0f;
         for (float v : {input, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f})
             converter.AppendFloat(v);
         out.push_back(converter);
