@@ -22,7 +22,7 @@ bool HaveTool(const char* name)
 
 } // namespace
 
-// Log in, reach space, dock, launch and quit with Escape.
+// Log in, reach space, chat, fire, dock, launch and quit with Escape.
 TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
 {
     const std::string run = KESTRELON_RUN_DIR;
@@ -38,6 +38,7 @@ TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << work;
     EXPECT_TRUE(Exists(work + "/launcher.png"));
     EXPECT_TRUE(Exists(work + "/space.png"));
+    EXPECT_TRUE(Exists(work + "/combat.png"));
     EXPECT_TRUE(Exists(work + "/docked.png"));
 }
 
