@@ -54,7 +54,13 @@ struct CombatFixture : ProcsFixture
     }
     void Send(NETWORK::cPacket p) { EXPECT_TRUE(combat.Receive(p, out)); }
     void Target(DWORD id) { Send(Out(2, 4).b(id ? 1 : 0).i(id).p); }
-    void Trigger(DWORD weapon, BYTE state) { Send([&] { NETWORK::cPacket p(3); p.AppendInt(weapon); p.AppendByte(state); return p; }()); }
+    void Trigger(DWORD weapon, BYTE state)
+    {
+        NETWORK::cPacket p(3);
+        p.AppendInt(weapon);
+        p.AppendByte(state);
+        Send(p);
+    }
     // The player just behind ship i, nose on it.
     void Behind(DWORD i, float distance)
     {
@@ -314,7 +320,7 @@ TEST_F(CombatFixture, TheDestroyedPlayerIsAnswered)
 
 // Triggers are passed on to whoever shows this player to others; loose or
 // unknown weapons are passed on too, and change nothing here.
-TEST_F(CombatFixture, TriggersArePassedOn)
+TEST_F(CombatFixture, TriggersArePassedOnAndDamagedPacketsDropped)
 {
     std::vector<std::pair<DWORD, BYTE>> relayed;
     combat.ontrigger_ = [&](DWORD weapon, BYTE state) { relayed.push_back({weapon, state}); };
@@ -322,8 +328,20 @@ TEST_F(CombatFixture, TriggersArePassedOn)
     Trigger(77, 1);
     Trigger(41, 0);
     EXPECT_EQ(relayed, (std::vector<std::pair<DWORD, BYTE>>{{41, 1}, {77, 1}, {41, 0}}));
-    // Other packets are not combat's alone.
+    // Other packets are not combat's alone, and ones of the wrong length
+    // are none of its business.
     EXPECT_FALSE(combat.Receive(Out(2, 9).i(3).i(1).p, out));
     EXPECT_FALSE(combat.Receive(Out(4, 0).i(1).p, out));
+    EXPECT_FALSE(combat.Receive(Out(2, 4).b(1).p, out));
+    EXPECT_FALSE(combat.Receive(Out(2, 255).i(101).i(0).p, out));
+    NETWORK::cPacket cut(3);
+    cut.AppendInt(41);
+    EXPECT_FALSE(combat.Receive(cut, out));
+    EXPECT_EQ(relayed.size(), 3u);
+    // A movement that is not a number leaves the player where it was.
+    Report(MATH::cVector3(1.0f, 2.0f, 3.0f));
+    Report(MATH::cVector3(std::nanf(""), 0.0f, 0.0f));
+    EXPECT_EQ(combat.Player().position.y, 2.0f);
+    EXPECT_TRUE(combat.InSpace());
     EXPECT_TRUE(out.empty());
 }

@@ -113,7 +113,8 @@ void AppendWeaponDescription(NETWORK::cPacket& p, const sGun& gun)
     }
     for (DWORD v : {0u, 0u, 0u})
         p.AppendInt(v);
-    for (float v : {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, gun.damage, gun.speed, gun.lifetime, gun.firerate, 10.0f})
+    for (float v :
+         {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, gun.damage, gun.speed, gun.lifetime, gun.firerate, 10.0f})
         p.AppendFloat(v);
 }
 
@@ -185,8 +186,8 @@ std::vector<sGun> cWorld::PlayerGuns()
 }
 
 cWorld::cWorld(std::function<DWORD()> clock)
-    : clock_(std::move(clock)), ships_(kShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
-      movementreports_(0)
+    : clock_(std::move(clock)), ships_(kShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}), time_(0.0),
+      sincemovement_(0.0f), inspace_(false), shiprequests_(0), movementreports_(0)
 {
 }
 
