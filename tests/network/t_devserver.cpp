@@ -13,6 +13,7 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Shared/math/m_md5.h"
+#include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packetparser.h"
 #include "t_netutil.h"
 #include "tools/devserver/ds_chat.h"
@@ -41,12 +42,14 @@ struct sClient {
     {
         parser.AddParselet(login, 0);
         parser.AddParselet(new cRecorder(&console), 1);
+        parser.AddParselet(new cRecorder(&status), 2);
         parser.AddParselet(new cRecorder(&weapons), 3);
         parser.AddParselet(new cRecorder(&statechanges), 4);
     }
     NETWORK::cPacketParser parser{nullptr};
     NETWORK::cLoginProcessor* login;
     std::vector<Bytes> console;
+    std::vector<Bytes> status;
     std::vector<Bytes> weapons;
     std::vector<Bytes> statechanges;
     NETWORK::cClientConnection conn{&parser};
@@ -173,6 +176,15 @@ Bytes LineBytes(BYTE sub, const std::string& text)
     b.insert(b.end(), text.begin(), text.end());
     b.push_back(0);
     return b;
+}
+
+// Packets of type 2 with this sub-type about this ship.
+size_t About(const std::vector<Bytes>& packets, BYTE sub, DWORD ship)
+{
+    size_t n = 0;
+    for (const Bytes& p : packets)
+        n += p.size() >= 6 && p[1] == sub && p[2] == BYTE(ship) && p[3] == BYTE(ship >> 8) && p[4] == 0 && p[5] == 0;
+    return n;
 }
 
 bool Logged(const DEVSERVER::cDevServer& server, const std::string& text)
@@ -370,8 +382,8 @@ TEST(DevServer, ClientSeesTheServerClose)
 }
 
 // Chat goes to every client with a console, "#gather" back to its sender
-// only; a trigger goes to the other clients in space.
-TEST(DevServer, ChatAndTriggersReachTheOtherClients)
+// only. Players in space see each other's ships arrive, move, fire and go.
+TEST(DevServer, ChatAndPlayersReachTheOtherClients)
 {
     DEVSERVER::cDevServer server(Config(TempAccounts("chat")));
     ASSERT_TRUE(server.Start());
@@ -416,6 +428,29 @@ TEST(DevServer, ChatAndTriggersReachTheOtherClients)
     Pump(server, all, [&] { return ++rounds == 50; });
     EXPECT_TRUE(a.weapons.empty());
     EXPECT_TRUE(loading.console.empty() && loading.weapons.empty());
+
+    // Each sees the other's ship, with its weapons; movements follow the
+    // reports; docking takes the ship away.
+    const DWORD other = 1000 + server.Session(1).id_;
+    EXPECT_EQ(About(b.status, 5, ship), 1u);
+    EXPECT_EQ(About(a.status, 5, other), 1u);
+    EXPECT_EQ(About(a.status, 7, other), 7u);   // hard points cleared and two of each
+    cPacket report(2);
+    report.AppendByte(0);
+    MATH::sMovementState at{};
+    at.orientation = MATH::cQuaternion();
+    at.position = MATH::cVector3(5.0f, 6.0f, 7.0f);
+    report.AppendMovement(at);
+    report.AppendInt(0);
+    a.conn.Send(report);
+    ASSERT_TRUE(Pump(server, all, [&] { return About(b.status, 0, ship) == 1; }));
+    cPacket dock(4);
+    dock.AppendByte(0);
+    dock.AppendInt(1);
+    dock.AppendInt(1);
+    a.conn.Send(dock);
+    ASSERT_TRUE(Pump(server, all, [&] { return About(b.status, 255, ship) == 1; }));
+    EXPECT_TRUE(loading.status.empty());
 }
 
 TEST(DevServer, ConsoleLinesAndCommands)

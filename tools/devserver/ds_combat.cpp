@@ -177,9 +177,9 @@ bool cCombat::Receive(NETWORK::cPacket packet, tPackets& /*out*/)
         if (!inspace_)
             return true;
         Log("player destroyed by ship " + std::to_string(attacker));
-        Leave();
         if (ondestroyed_)
             ondestroyed_(attacker);
+        Leave();
         return true;
     }
     return false;

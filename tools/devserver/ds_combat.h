@@ -18,7 +18,8 @@
 // player's ship ([2][6][id][255][0]) and holds its triggers
 // ([3][1][id][weapon id][1]), so the client sees it fire; its shots that
 // reach the player are sent as damage ([3][255][f32 damage][u32 ship id]).
-// When the player's ship is destroyed, ondestroyed_ is called.
+// When the player's ship is destroyed, ondestroyed_ is called (the player
+// still counts as in space then), and combat leaves space.
 #include <functional>
 #include <string>
 #include <vector>

@@ -19,8 +19,12 @@ const BYTE kSubRegister = 3;
 const BYTE kClientVersion[4] = {0, 0, 1, 50};
 
 const BYTE kTypeConsole = 1;
+const BYTE kTypeStatus = 2;
 const BYTE kTypeWeapon = 3;
 const BYTE kSubTrigger = 1;
+const BYTE kSubMovementReport = 0;
+const BYTE kSubRemoval = 255;
+const DWORD kMovementReportLength = 82;
 // The ship id other clients know a player's ship by.
 const DWORD kPlayerShipBase = 1000;
 
@@ -176,7 +180,7 @@ void cDevServer::Serve(cSession& session, float dt)
         Handle(session, packet);
     }
     if (!session.Open()) {
-        Log(&session, "closed");
+        Closed(session);
         return;
     }
     // Until the client's first loading packet it can only take type 0.
@@ -196,7 +200,13 @@ void cDevServer::Serve(cSession& session, float dt)
     c.Queue();
     c.Flush();
     if (!session.Open())
-        Log(&session, "closed");
+        Closed(session);
+}
+
+void cDevServer::Closed(cSession& session)
+{
+    Log(&session, "closed");
+    LeaveSpace(session);
 }
 
 void cDevServer::Handle(cSession& session, NETWORK::cPacket& packet)
@@ -300,10 +310,11 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
             Log(owner, "in space");
             world->Enter(out);
             combat->Enter();
+            MeetPlayers(*owner, out);
         } else {
             Log(owner, "docked");
+            LeaveSpace(*owner);
             world->Leave();
-            combat->Leave();
             starbase->Enter(out);
         }
     };
@@ -342,6 +353,12 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         !(session.starbase_ && session.starbase_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
+    if (packet.length_ == kMovementReportLength && packet.data_[0] == kTypeStatus &&
+        packet.data_[1] == kSubMovementReport && session.combat_->InSpace()) {
+        std::vector<NETWORK::cPacket> movement;
+        session.world_->SendShipMovement(kPlayerShipBase + session.id_, session.combat_->Player(), movement);
+        ToOthersInSpace(session, movement);
+    }
     // The first report is enough to show that the client flies in space.
     if (session.world_ && reports == 0 && session.world_->MovementReports() == 1)
         Log(&session, "first movement report");
@@ -369,6 +386,37 @@ void cDevServer::HandleChat(cSession& session, const NETWORK::cPacket& packet)
     SendAll(session, sender);
 }
 
+void cDevServer::ToOthersInSpace(const cSession& from, const std::vector<NETWORK::cPacket>& packets)
+{
+    for (auto& s : sessions_)
+        if (s.get() != &from && s->Open() && s->combat_ && s->combat_->InSpace())
+            SendAll(*s, packets);
+}
+
+void cDevServer::MeetPlayers(cSession& session, std::vector<NETWORK::cPacket>& out)
+{
+    for (auto& s : sessions_)
+        if (s.get() != &session && s->Open() && s->combat_ && s->combat_->InSpace()) {
+            cWorld::SendPlayerShip(kPlayerShipBase + s->id_, s->user_, out);
+            session.world_->SendShipMovement(kPlayerShipBase + s->id_, s->combat_->Player(), out);
+        }
+    std::vector<NETWORK::cPacket> arrival;
+    cWorld::SendPlayerShip(kPlayerShipBase + session.id_, session.user_, arrival);
+    ToOthersInSpace(session, arrival);
+}
+
+void cDevServer::LeaveSpace(cSession& session)
+{
+    if (!session.combat_ || !session.combat_->InSpace())
+        return;
+    session.combat_->Leave();
+    NETWORK::cPacket removal(kTypeStatus);
+    removal.AppendByte(kSubRemoval);
+    removal.AppendInt(kPlayerShipBase + session.id_);
+    removal.AppendInt(0);
+    ToOthersInSpace(session, {removal});
+}
+
 void cDevServer::Relay(const cSession& from, DWORD weaponid, BYTE state)
 {
     NETWORK::cPacket trigger(kTypeWeapon);
@@ -376,9 +424,7 @@ void cDevServer::Relay(const cSession& from, DWORD weaponid, BYTE state)
     trigger.AppendInt(kPlayerShipBase + from.id_);
     trigger.AppendInt(weaponid);
     trigger.AppendByte(state);
-    for (auto& s : sessions_)
-        if (s.get() != &from && s->Open() && s->combat_ && s->combat_->InSpace())
-            SendPacket(*s, trigger);
+    ToOthersInSpace(from, {trigger});
 }
 
 void cDevServer::Destroyed(cSession& session, DWORD attacker)
@@ -418,6 +464,7 @@ void cDevServer::Close(cSession& session)
     if (session.Open())
         Log(&session, "closed by the server");
     session.connection_.Close();
+    LeaveSpace(session);
 }
 
 void cDevServer::PruneClosed()

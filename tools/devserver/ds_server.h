@@ -91,7 +91,14 @@ private:
     void HandleRegister(cSession& session, NETWORK::cPacket& packet);
     void HandleGame(cSession& session, const NETWORK::cPacket& packet);
     void HandleChat(cSession& session, const NETWORK::cPacket& packet);
+    // The other clients in space see each player's ship: it arrives with
+    // the player, moves with its reports, fires with its triggers and goes
+    // when the player leaves space.
+    void ToOthersInSpace(const cSession& from, const std::vector<NETWORK::cPacket>& packets);
+    void MeetPlayers(cSession& session, std::vector<NETWORK::cPacket>& out);
+    void LeaveSpace(cSession& session);
     void Relay(const cSession& from, DWORD weaponid, BYTE state);
+    void Closed(cSession& session);
     void Destroyed(cSession& session, DWORD attacker);
     void SendAll(cSession& session, const std::vector<NETWORK::cPacket>& packets);
     bool InUse(const std::string& user, const cSession& except) const;

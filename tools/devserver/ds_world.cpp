@@ -360,14 +360,13 @@ void cWorld::SendOwnWeapons(tPackets& out) const
     }
 }
 
-void cWorld::SendShip(DWORD i, tPackets& out) const
+void cWorld::SendArmedShip(DWORD id, DWORD hull, const std::string& name, const std::vector<sGun>& guns,
+                           DWORD turretbase, tPackets& out)
 {
-    const sShip& ship = kShips[i];
-    const DWORD id = ShipId(i);
     NETWORK::cPacket announce = Make(kSubNewShip);
     announce.AppendInt(id);
-    announce.AppendInt(ship.hull);
-    announce.AppendString(ship.name);
+    announce.AppendInt(hull);
+    announce.AppendString(name);
     announce.AppendFloat(0.0f);
     out.push_back(announce);
 
@@ -378,7 +377,6 @@ void cWorld::SendShip(DWORD i, tPackets& out) const
         p.AppendByte(op);
         return p;
     };
-    const std::vector<sGun> guns = ShipGuns(i);
     out.push_back(Equipment(kKindHardPoints, kOpClear));
     for (const sGun& gun : guns) {
         NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
@@ -387,7 +385,7 @@ void cWorld::SendShip(DWORD i, tPackets& out) const
     }
     for (const sGun& gun : guns) {
         NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
-        AppendTurret(turret, gun, 200 + 10 * i + gun.hardpoint, 0);
+        AppendTurret(turret, gun, turretbase + gun.hardpoint, 0);
         out.push_back(turret);
     }
     for (const sGun& gun : guns) {
@@ -399,7 +397,31 @@ void cWorld::SendShip(DWORD i, tPackets& out) const
         weapon.AppendByte(0);   // no ammunition
         out.push_back(weapon);
     }
+}
+
+void cWorld::SendShip(DWORD i, tPackets& out) const
+{
+    SendArmedShip(ShipId(i), kShips[i].hull, kShips[i].name, ShipGuns(i), 200 + 10 * i, out);
     SendStatus(i, out);
+}
+
+void cWorld::SendPlayerShip(DWORD id, const std::string& name, tPackets& out)
+{
+    SendArmedShip(id, kOwnHullType, name, PlayerGuns(), 0, out);
+    NETWORK::cPacket status = Make(kSubStatus);
+    status.AppendInt(id);
+    for (float v : {kHullMax, kHullMax, kShieldMax, kShieldMax})
+        status.AppendFloat(v);
+    out.push_back(status);
+}
+
+void cWorld::SendShipMovement(DWORD id, const MATH::sMovementState& movement, tPackets& out) const
+{
+    NETWORK::cPacket p = Make(kSubShipMovement);
+    p.AppendInt(id);
+    p.AppendMovement(movement);
+    p.AppendInt(clock_ ? clock_() : 0);
+    out.push_back(p);
 }
 
 void cWorld::SendStatus(DWORD i, tPackets& out) const
@@ -439,11 +461,7 @@ bool cWorld::Damage(DWORD i, float amount, tPackets& out)
 
 void cWorld::SendMovement(DWORD i, tPackets& out) const
 {
-    NETWORK::cPacket p = Make(kSubShipMovement);
-    p.AppendInt(ShipId(i));
-    p.AppendMovement(ShipMovement(i, time_));
-    p.AppendInt(clock_ ? clock_() : 0);
-    out.push_back(p);
+    SendShipMovement(ShipId(i), ShipMovement(i, time_), out);
 }
 
 void cWorld::Tick(float dt, tPackets& out)

@@ -20,6 +20,7 @@
 // reports (movement, status, tanks, target, destruction, the place it
 // chose) are taken without an answer.
 #include <functional>
+#include <string>
 #include <vector>
 #include "Shared/math/m_movementstate.h"
 #include "Shared/math/m_vector2.h"
@@ -80,6 +81,11 @@ public:
     static std::vector<sGun> ShipGuns(DWORD i);
     // The weapons the player's ship starts with, as sent in Enter.
     static std::vector<sGun> PlayerGuns();
+    // Another client's player, as the ship `id` with its weapons (the
+    // launcher without missiles).
+    static void SendPlayerShip(DWORD id, const std::string& name, tPackets& out);
+    // A ship's movement, stamped with the server's clock.
+    void SendShipMovement(DWORD id, const MATH::sMovementState& movement, tPackets& out) const;
 
     // Ship i takes a hit: its shield takes it when it holds that much,
     // otherwise its hull does. The client gets the ship's status, or its
@@ -105,6 +111,8 @@ private:
     void SendOwnWeapons(tPackets& out) const;
     void SendStatus(DWORD i, tPackets& out) const;
     void SendShip(DWORD i, tPackets& out) const;
+    static void SendArmedShip(DWORD id, DWORD hull, const std::string& name, const std::vector<sGun>& guns,
+                              DWORD turretbase, tPackets& out);
     void SendMovement(DWORD i, tPackets& out) const;
 
     std::function<DWORD()> clock_;
