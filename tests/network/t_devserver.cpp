@@ -477,3 +477,27 @@ TEST(DevServer, ConsoleLinesAndCommands)
         EXPECT_EQ(sender.size(), c.sender);
     }
 }
+
+// The player's destruction report is answered: a line saying so, then the
+// player is docked at the station.
+TEST(DevServer, ADestroyedPlayerWakesUpDocked)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("destroyed")));
+    ASSERT_TRUE(server.Start());
+    sClient c;
+    LogIn(server, c, "demo", "demo");
+    ASSERT_EQ(c.login->loginresult_, 1u);
+    IntoSpace(server, c, {&c});
+    const size_t before = c.statechanges.size();
+    cPacket report(2);
+    report.AppendByte(255);
+    report.AppendInt(101);
+    c.conn.Send(report);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.statechanges.size() >= before + 2; }));
+    EXPECT_EQ(c.console,
+              (std::vector<Bytes>{LineBytes(0, "Your ship was destroyed by Wanderer. You are back at the station.")}));
+    EXPECT_EQ(c.statechanges[before], (Bytes{4, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(c.statechanges.back(), (Bytes{4, 255, 0xFF}));
+    EXPECT_TRUE(Logged(server, "player destroyed by ship 101"));
+    EXPECT_TRUE(Logged(server, "docked"));
+}
