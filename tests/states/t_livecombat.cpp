@@ -1,8 +1,8 @@
 // The client against the local test server on 127.0.0.1, in this thread,
 // end to end through the client's own code: a chat line and "#gather" from
-// the console come back into it; targeting the Wanderer makes it fire
-// back and the player's hull falls; the fire key's missiles wear the
-// Wanderer down until it is removed.
+// the console come back into it; targeting the Wanderer within its range
+// makes it fire back and the player's hull falls; from farther off the fire
+// key's missiles wear the Wanderer down until it is removed.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
@@ -86,6 +86,16 @@ struct LiveCombatTest : ::testing::Test, TESTSUPPORT::cLiveClient
     }
 
     OBJECTS::cUserShip& User() { return *SpaceState()->usership_; }
+    // Puts the player's ship on the line through the station, nose to it,
+    // until the server has its report.
+    bool MoveTo(float z)
+    {
+        MATH::sMovementState at{};
+        at.orientation = MATH::cQuaternion();
+        at.position = MATH::cVector3(0.0f, 0.0f, z);
+        User().movement_.SetState(at);
+        return Play([&] { return server.Session(0).combat_->Player().position.z == z; });
+    }
     OBJECTS::cNetworkShip* Wanderer()
     {
         return SpaceState() ? SpaceState()->universe_->FindNetworkShip(kWanderer) : nullptr;
@@ -134,9 +144,10 @@ TEST_F(LiveCombatTest, ChatFireAndBeFiredAt)
     EXPECT_TRUE(InConsole(">#gather"));
     EXPECT_TRUE(InConsole("demo: #gather"));
 
-    // Target the Wanderer as the targeting key does; it is within its range
-    // of the launch point and fires back until the shield gives out.
+    // Target the Wanderer as the targeting key does, within its range: it
+    // fires back until the shield gives out and the hull falls.
     OBJECTS::cUserShip& own = User();
+    ASSERT_TRUE(MoveTo(100.0f));
     own.targetmode_ = 1;
     own.targetid_ = kWanderer;
     NETWORK::cPacket target(2);
@@ -145,10 +156,13 @@ TEST_F(LiveCombatTest, ChatFireAndBeFiredAt)
     target.AppendInt(kWanderer);
     connection.Send(target);
     ASSERT_TRUE(Play([&] { return Wanderer() && Wanderer()->targetmode_ == 255; }));
-    ASSERT_TRUE(Play([&] { return own.hull_ < cWorld::kHullMax; }));
+    ASSERT_TRUE(Play([&] { return own.hull_ < cWorld::kHullMax; })) << ServerLog();
 
-    // Hold the fire key: the launcher's missiles wear it down, the client
-    // sees its status fall, then its removal.
+    // Out of its range it stops, but the missiles reach it. Hold the fire
+    // key: they wear it down, the client sees its status fall, then its
+    // removal.
+    ASSERT_TRUE(MoveTo(-200.0f));
+    ASSERT_TRUE(Play([&] { return Wanderer() && Wanderer()->targetmode_ == 0; })) << ServerLog();
     SpaceState()->controler_->OnKey(kFireAction, 0);
     ASSERT_TRUE(Play([&] { return !Wanderer() || Wanderer()->shield_ < cWorld::kStartShield; })) << ServerLog();
     ASSERT_TRUE(Play([&] { return Wanderer() == nullptr; })) << ServerLog();

@@ -70,8 +70,8 @@ MATH::cVector3 Unit(MATH::cVector3 v)
 
 cCombat::cCombat(cWorld& world)
     : world_(world), guns_(cWorld::PlayerGuns()), triggers_(guns_.size(), sTrigger{false, 0.0f}),
-      attacking_(cWorld::kShipCount, false), attackcooldown_(cWorld::kShipCount, 0.0f),
-      seenalive_(cWorld::kShipCount, true), player_{}, reportedat_(0.0), reported_(false), inspace_(false),
+      attacking_(world.ShipCount(), false), attackcooldown_(world.ShipCount(), 0.0f),
+      seenalive_(world.ShipCount(), true), player_{}, reportedat_(0.0), reported_(false), inspace_(false),
       target_(0), missiles_(cWorld::kStartMissiles)
 {
     player_.orientation = MATH::cQuaternion();
@@ -134,7 +134,7 @@ float cCombat::Reaches(const MATH::cVector3& from, const MATH::cVector3& velocit
 
 int cCombat::TargetIndex() const
 {
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i)
+    for (DWORD i = 0; i < world_.ShipCount(); ++i)
         if (cWorld::ShipId(i) == target_ && world_.Alive(i))
             return int(i);
     return -1;
@@ -223,7 +223,7 @@ void cCombat::FirePlayer(const sGun& gun)
     const MATH::cVector3 velocity = direction * gun.speed + player.velocity;
     float first = -1.0f;
     DWORD hit = 0;
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    for (DWORD i = 0; i < world_.ShipCount(); ++i) {
         if (!world_.Alive(i))
             continue;
         const MATH::sMovementState s = cWorld::ShipMovement(i, world_.Time());
@@ -327,7 +327,7 @@ void cCombat::Arrive(tPackets& out)
 
 void cCombat::Tick(float dt, tPackets& out)
 {
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i)
+    for (DWORD i = 0; i < world_.ShipCount(); ++i)
         if (world_.Alive(i) && !seenalive_[i]) {
             seenalive_[i] = true;
             Log(std::string(cWorld::ShipName(i)) + " is back");
@@ -342,7 +342,7 @@ void cCombat::Tick(float dt, tPackets& out)
         trigger.cooldown = 1.0f / guns_[k].firerate;
         FirePlayer(guns_[k]);
     }
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    for (DWORD i = 0; i < world_.ShipCount(); ++i) {
         if (cWorld::Attacks(i)) {
             attackcooldown_[i] = std::max(0.0f, attackcooldown_[i] - dt);
             Attack(i, out);

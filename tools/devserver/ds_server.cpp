@@ -430,7 +430,7 @@ void cDevServer::Relay(const cSession& from, DWORD weaponid, BYTE state)
 void cDevServer::Destroyed(cSession& session, DWORD attacker)
 {
     std::string by = "ship " + std::to_string(attacker);
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i)
+    for (DWORD i = 0; i < session.world_->ShipCount(); ++i)
         if (cWorld::ShipId(i) == attacker)
             by = cWorld::ShipName(i);
     SendPacket(session, cChat::Line("Your ship was destroyed by " + by + ". You are back at the station."));

@@ -253,7 +253,7 @@ void cWorld::Enter(tPackets& out)
     SendOwnSystems(out);
     SendOwnWeapons(out);
 
-    for (DWORD i = 0; i < kShipCount; ++i) {
+    for (DWORD i = 0; i < ShipCount(); ++i) {
         if (!ships_[i].alive)
             continue;
         SendShip(i, out);
@@ -401,7 +401,8 @@ void cWorld::SendArmedShip(DWORD id, DWORD hull, const std::string& name, const 
 
 void cWorld::SendShip(DWORD i, tPackets& out) const
 {
-    SendArmedShip(ShipId(i), kShips[i].hull, kShips[i].name, ShipGuns(i), 200 + 10 * i, out);
+    const sShip& ship = kShips[i % kShipCount];
+    SendArmedShip(ShipId(i), ship.hull, ship.name, ShipGuns(i), 200 + 10 * i, out);
     SendStatus(i, out);
 }
 
@@ -467,7 +468,7 @@ void cWorld::SendMovement(DWORD i, tPackets& out) const
 void cWorld::Tick(float dt, tPackets& out)
 {
     time_ += dt;
-    for (DWORD i = 0; i < kShipCount; ++i) {
+    for (DWORD i = 0; i < ShipCount(); ++i) {
         sShipState& ship = ships_[i];
         if (ship.alive || (ship.respawn -= dt) > 0.0f)
             continue;
@@ -483,7 +484,7 @@ void cWorld::Tick(float dt, tPackets& out)
     if (sincemovement_ < kMovementPeriod)
         return;
     sincemovement_ = 0.0f;
-    for (DWORD i = 0; i < kShipCount; ++i)
+    for (DWORD i = 0; i < ShipCount(); ++i)
         if (ships_[i].alive)
             SendMovement(i, out);
 }
@@ -501,7 +502,7 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
         if (packet.Bad() || selector != kShipRequestSelector)
             return false;
         ++shiprequests_;
-        for (DWORD i = 0; i < kShipCount; ++i)
+        for (DWORD i = 0; i < ShipCount(); ++i)
             if (ShipId(i) == id && inspace_ && ships_[i].alive) {
                 SendShip(i, out);
                 SendMovement(i, out);

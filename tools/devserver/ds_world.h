@@ -92,6 +92,7 @@ public:
     // removal with an explosion when the hull is gone. True when this hit
     // destroyed it.
     bool Damage(DWORD i, float amount, tPackets& out);
+    DWORD ShipCount() const { return DWORD(ships_.size()); }
     bool Alive(DWORD i) const { return ships_[i].alive; }
     float Hull(DWORD i) const { return ships_[i].hull; }
     float Shield(DWORD i) const { return ships_[i].shield; }
