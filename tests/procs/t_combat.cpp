@@ -150,7 +150,7 @@ TEST_F(CombatFixture, ServerTurretsTurnAsTheClientsDo)
             aimable += client;
         }
     }
-    // Ahead and a little off it, not behind or abeam.
+    // Ahead, a little off it and higher up, not lower, behind or abeam.
     EXPECT_EQ(aimable, 2 * 6);
 
     // A ship of the world turns one of its turrets to any side. (A shot that
@@ -237,6 +237,25 @@ TEST_F(CombatFixture, PlayerShotsWearDownAndDestroyAShipThatComesBack)
     ASSERT_NE(Ship(id), nullptr);
     EXPECT_EQ(Ship(id)->hull_, cWorld::kHullMax);
     EXPECT_EQ(Ship(id)->hardpoints_.size(), 2u);
+}
+
+// Without a target the turrets rest looking along the nose: a ship there
+// is hit, one off to the side is not.
+TEST_F(CombatFixture, WithoutATargetShotsGoAlongTheNose)
+{
+    Behind(kWanderer, 60.0f);
+    Trigger(41, 1);
+    Run(0.5f);
+    EXPECT_LT(world.Shield(kWanderer), cWorld::kStartShield);
+    Trigger(41, 0);
+    Run(1.0f);   // the last bolts arrive
+
+    const float shield = world.Shield(kWanderer);
+    const MATH::sMovementState s = cWorld::ShipMovement(kWanderer, world.Time());
+    Report(s.position + MATH::cVector3(0.0f, 0.0f, -60.0f), 0.3f);
+    Trigger(41, 1);
+    Run(0.5f);
+    EXPECT_EQ(world.Shield(kWanderer), shield);
 }
 
 TEST_F(CombatFixture, NoShotWhereTheTurretCannotTurn)

@@ -173,11 +173,13 @@ std::vector<sGun> cWorld::ShipGuns(DWORD i)
 
 std::vector<sGun> cWorld::PlayerGuns()
 {
-    // Hard points pitched so that their turrets (Turra Wide 200) look ahead
-    // and turn 0.3 above and below the nose and 0.4 to each side. A plasma
-    // cannon (Plaslite 100) on the right, a missile launcher on the left.
+    // Hard points pitched as the client's own default, so that a turret
+    // without a target rests looking straight along the nose; their turrets
+    // (Turra Wide 200) turn from 0.1 below the nose to 0.5 above it and 0.4
+    // to each side. A plasma cannon (Plaslite 100) on the right, a missile
+    // launcher on the left.
     const MATH::cVector2 low(kHalfPi - 0.6f, -0.4f), high(kHalfPi, 0.4f);
-    const MATH::cQuaternion ahead = Pitched(-(kHalfPi - 0.3f));
+    const MATH::cQuaternion ahead = Pitched(-1.4707963f);
     return {
         {1, 41, 0, ahead, MATH::cVector3(0.4f, 0.2f, 0.8f), low, high, 10.0f, 150.0f, 1.0f, 10.0f},
         {2, 42, 1, ahead, MATH::cVector3(-0.4f, 0.2f, 0.8f), low, high, kAmmoDamage, kAmmoSpeed, kAmmoLifetime,
