@@ -5,16 +5,19 @@
 #
 #   e2e_login.sh RUN_DIR WORK_DIR [trade]
 #
-# Then it flies: waits for space and the ship's movement reports, docks at
-# the station ("/dock" in the console), launches again from the star base's
-# menu and quits with Escape. With "trade" it also buys fuel on the fuel
-# screen before the launch (fuel.png) and docks once more after it, where
-# the star base must still show the fuel bought.
+# Then it flies: waits for space and the ship's movement reports, says a
+# chat line in the console, targets the ship nearest its nose and holds the
+# fire key until the server reports a hit, docks at the station ("/dock" in
+# the console), launches again from the star base's menu and quits with
+# Escape. With "trade" it also buys fuel on the fuel screen before the
+# launch (fuel.png) and docks once more after it, where the star base must
+# still show the fuel bought.
 #
 # Leaves launcher.png (the launcher before Connect), videolist.png (the mode
-# list opened with Enter), space.png, docked.png, launched.png, client.log,
-# server.log and client.out in WORK_DIR. Exit code 0 when the login
-# completed on both sides, the game window opened, the client reached space,
+# list opened with Enter), space.png, chat.png, combat.png, docked.png,
+# launched.png, client.log, server.log and client.out in WORK_DIR. Exit code
+# 0 when the login completed on both sides, the game window opened, the
+# client reached space, its chat line was echoed, its missiles hit, it
 # docked, launched and ended cleanly on Escape.
 set -u
 rundir=$1
@@ -156,6 +159,29 @@ wait_for 'in space' 1 30 || fail "the client never reached space: $(cat server.l
 wait_for 'first movement report' 1 30 || fail "no movement report from space: $(cat server.log)"
 sleep 1
 timeout 10 import -window root space.png 2>/dev/null
+
+# Chat: the line goes to the server, which says it to every client.
+xdotool key grave
+sleep 0.3
+xdotool type --delay 30 "hello from e2e"
+xdotool key Return
+wait_for 'chat: demo: hello from e2e' 1 20 || fail "the chat line never reached the server: $(cat server.log)"
+sleep 0.5
+timeout 10 import -window root chat.png 2>/dev/null
+
+# Fire: target the ship nearest the nose and hold the fire key until the
+# server decides that a shot hit it; then let go and clear the target, so
+# that a ship that fights back stops.
+xdotool key t
+sleep 0.3
+xdotool keydown space
+hit=1
+wait_for ' hit: hull' 1 30 && hit=0
+timeout 10 import -window root combat.png 2>/dev/null
+xdotool keyup space
+xdotool key y
+[ "$hit" -eq 0 ] || fail "no hit on a ship while firing: $(cat server.log)"
+sleep 0.5
 
 # Dock at the station ahead.
 dock_at_station

@@ -43,7 +43,7 @@ std::string MissingTools()
 
 } // namespace
 
-// Log in, reach space, dock, launch and quit with Escape.
+// Log in, reach space, chat, fire, dock, launch and quit with Escape.
 TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
 {
     if (const std::string why = MissingTools(); !why.empty())
@@ -52,6 +52,7 @@ TEST(LauncherEndToEnd, DemoAccountFliesDocksAndLaunches)
     EXPECT_EQ(RunScript(work, ""), 0) << "see " << work;
     EXPECT_TRUE(Exists(work + "/launcher.png"));
     EXPECT_TRUE(Exists(work + "/space.png"));
+    EXPECT_TRUE(Exists(work + "/combat.png"));
     EXPECT_TRUE(Exists(work + "/docked.png"));
 }
 

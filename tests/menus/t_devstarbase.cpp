@@ -232,7 +232,7 @@ TEST_F(DevStarBaseTest, TradesChargeTheListedPricesOrAreRefused)
         {"buy a turret", {}, Trade(TURRET, BUY, 0, 4), DONE, -4000, [](cDockedShip& s) { return s.turrets_.size() == 1; }},
         {"turret beyond the space", {Commodity(1, BUY, 383)}, Trade(TURRET, BUY, 0, 0), NOSPACE, 0, none},
         {"sell a mounted turret, its weapon stays", {}, Trade(TURRET, SELL, 0, cPlayerShip::kPlasmaTurretId), DONE,
-         1000, [](cDockedShip& s) {
+         3000, [](cDockedShip& s) {
              return !s.FindHardPoint(cPlayerShip::kPlasmaHardPoint)->turret_ && s.weapons_.size() == 1 &&
                     s.weapons_.front().id_ == cPlayerShip::kPlasmaWeaponId;
          }},

@@ -196,7 +196,7 @@ TEST_F(LiveStarBaseTest, WhatIsBoughtStaysThroughLaunchAndDocking)
     auto* mount = dynamic_cast<USERINTERFACE::cTurretMountMenu*>(weapons->page.get());
     ASSERT_NE(mount, nullptr);
     ASSERT_EQ(mount->table->rows.size(), 2u);
-    EXPECT_EQ(mount->table->rows[0].cells[2], "Turra 100");
+    EXPECT_EQ(mount->table->rows[0].cells[2], "Turra Wide 200");
     EXPECT_EQ(mount->table->rows[0].cells[3], "Plaslite 100");
 
     // Hard point 1 is taken: unmount its turret and go on to mount the

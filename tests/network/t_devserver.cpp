@@ -3,6 +3,7 @@
 // version check, the login and the account creation, with the exact bytes
 // the client sent.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Shared/math/m_md5.h"
+#include "Shared/math/m_movementstate.h"
 #include "Shared/network/n_packetparser.h"
 #include "t_netutil.h"
+#include "tools/devserver/ds_chat.h"
 #include "tools/devserver/ds_server.h"
 
 using NETTEST::Bytes;
@@ -34,16 +37,24 @@ public:
 };
 
 // What the launcher and the game hold: parser, login processor, connection,
-// plus a recorder for the state-change packets.
+// plus recorders for the console, weapon and state-change packets.
 struct sClient {
     sClient() : login(new NETWORK::cLoginProcessor())
     {
         parser.AddParselet(login, 0);
+        parser.AddParselet(new cRecorder(&console), 1);
+        parser.AddParselet(new cRecorder(&status), 2);
+        parser.AddParselet(new cRecorder(&weapons), 3);
         parser.AddParselet(new cRecorder(&statechanges), 4);
+        parser.AddParselet(new cRecorder(&starbase), 5);
     }
     NETWORK::cPacketParser parser{nullptr};
     NETWORK::cLoginProcessor* login;
+    std::vector<Bytes> console;
+    std::vector<Bytes> status;
+    std::vector<Bytes> weapons;
     std::vector<Bytes> statechanges;
+    std::vector<Bytes> starbase;
     NETWORK::cClientConnection conn{&parser};
 };
 
@@ -131,6 +142,52 @@ void Register(DEVSERVER::cDevServer& server, sClient& c, const std::string& user
     c.conn.Send(reg);
     ASSERT_TRUE(Pump(server, {&c}, [&] { return c.login->registerresult_ != 0; }));
     c.conn.Close();
+}
+
+// The loading handshake as the client plays it, into space.
+void IntoSpace(DEVSERVER::cDevServer& server, sClient& c, std::vector<sClient*> all)
+{
+    auto Last = [&c](BYTE sub) { return !c.statechanges.empty() && c.statechanges.back()[1] == sub; };
+    cPacket first(4);
+    first.AppendByte(4);
+    first.AppendByte(1);
+    c.conn.Send(first);
+    ASSERT_TRUE(Pump(server, all, [&] { return Last(3); }));
+    cPacket echo(4);
+    echo.AppendByte(3);
+    echo.AppendBytes(c.statechanges.back().data() + 3, 4);
+    c.conn.Send(echo);
+    ASSERT_TRUE(Pump(server, all, [&] { return c.statechanges.back()[2] == 1; }));
+    cPacket ack(4);
+    ack.AppendByte(4);
+    ack.AppendInt(3);
+    c.conn.Send(ack);
+    ASSERT_TRUE(Pump(server, all, [&] { return Last(255); }));
+}
+
+cPacket ConsoleLine(BYTE sub, const std::string& text)
+{
+    cPacket p(1);
+    p.AppendByte(sub);
+    p.AppendString(text);
+    return p;
+}
+
+Bytes LineBytes(BYTE sub, const std::string& text)
+{
+    Bytes b{1, sub};
+    b.insert(b.end(), text.begin(), text.end());
+    b.push_back(0);
+    return b;
+}
+
+// Packets of type 2 with this sub-type about this ship.
+size_t About(const std::vector<Bytes>& packets, BYTE sub, DWORD ship)
+{
+    size_t n = 0;
+    for (const Bytes& p : packets)
+        n += p.size() >= 6 && p[1] == sub && p[2] == BYTE(ship) && p[3] == BYTE(ship >> 8) && p[4] == 0 && p[5] == 0;
+    return n;
 }
 
 bool Logged(const DEVSERVER::cDevServer& server, const std::string& text)
@@ -325,4 +382,157 @@ TEST(DevServer, ClientSeesTheServerClose)
     ASSERT_TRUE(Pump(server, {&c}, [&] { return server.SessionCount() == 1; }));
     server.Close(server.Session(0));
     ASSERT_TRUE(Pump(server, {&c}, [&] { return c.conn.connected_ == 0; }));
+}
+
+// Chat goes to every client with a console, "#gather" back to its sender
+// only. Players in space see each other's ships arrive, move, fire and go.
+TEST(DevServer, ChatAndPlayersReachTheOtherClients)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("chat")));
+    ASSERT_TRUE(server.Start());
+    for (const char* user : {"pilot", "late"})
+        ASSERT_EQ(server.Accounts().Create(user, MATH::Md5Hex(user), "p@example.org"),
+                  DEVSERVER::cAccounts::CREATE_OK);
+    sClient a, b, loading;
+    const std::vector<sClient*> all{&a, &b, &loading};
+    LogIn(server, a, "demo", "demo");
+    LogIn(server, b, "pilot", "pilot");
+    LogIn(server, loading, "late", "late");   // still before its first loading packet
+    ASSERT_EQ(a.login->loginresult_, 1u);
+    ASSERT_EQ(b.login->loginresult_, 1u);
+    ASSERT_EQ(loading.login->loginresult_, 1u);
+    IntoSpace(server, a, all);
+    IntoSpace(server, b, all);
+
+    a.conn.Send(ConsoleLine(0, "hello there"));
+    ASSERT_TRUE(Pump(server, all, [&] { return !a.console.empty() && !b.console.empty(); }));
+    EXPECT_EQ(a.console, (std::vector<Bytes>{LineBytes(0, "demo: hello there")}));
+    EXPECT_EQ(b.console, a.console);
+    EXPECT_TRUE(Logged(server, "chat: demo: hello there"));
+
+    b.conn.Send(ConsoleLine(1, "#Gather"));
+    ASSERT_TRUE(Pump(server, all, [&] { return a.console.size() == 2 && b.console.size() == 2; }));
+    a.conn.Send(ConsoleLine(1, "#gather"));
+    ASSERT_TRUE(Pump(server, all, [&] { return a.console.size() == 4 && b.console.size() == 3; }));
+    EXPECT_EQ(b.console[1], LineBytes(0, "pilot: #Gather"));
+    EXPECT_EQ(b.console[2], LineBytes(0, "demo: #gather"));
+    EXPECT_EQ(a.console[3], LineBytes(1, "#gather"));
+
+    // The cannon's trigger, as the client sends it: to the other client only,
+    // as the weapon of the player's ship there.
+    cPacket trigger(3);
+    trigger.AppendInt(41);
+    trigger.AppendByte(1);
+    a.conn.Send(trigger);
+    ASSERT_TRUE(Pump(server, all, [&] { return !b.weapons.empty(); }));
+    const DWORD ship = 1000 + server.Session(0).id_;
+    EXPECT_EQ(b.weapons[0], (Bytes{3, 1, BYTE(ship), BYTE(ship >> 8), 0, 0, 41, 0, 0, 0, 1}));
+    int rounds = 0;
+    Pump(server, all, [&] { return ++rounds == 50; });
+    EXPECT_TRUE(a.weapons.empty());
+    EXPECT_TRUE(loading.console.empty() && loading.weapons.empty());
+
+    // Each sees the other's ship, with its weapons; movements follow the
+    // reports; docking takes the ship away.
+    const DWORD other = 1000 + server.Session(1).id_;
+    EXPECT_EQ(About(b.status, 5, ship), 1u);
+    EXPECT_EQ(About(a.status, 5, other), 1u);
+    EXPECT_EQ(About(a.status, 7, other), 7u);   // hard points cleared and two of each
+    cPacket report(2);
+    report.AppendByte(0);
+    MATH::sMovementState at{};
+    at.orientation = MATH::cQuaternion();
+    at.position = MATH::cVector3(5.0f, 6.0f, 7.0f);
+    report.AppendMovement(at);
+    report.AppendInt(0);
+    a.conn.Send(report);
+    ASSERT_TRUE(Pump(server, all, [&] { return About(b.status, 0, ship) == 1; }));
+    cPacket dock(4);
+    dock.AppendByte(0);
+    dock.AppendInt(1);
+    dock.AppendInt(1);
+    a.conn.Send(dock);
+    ASSERT_TRUE(Pump(server, all, [&] { return About(b.status, 255, ship) == 1; }));
+    EXPECT_TRUE(loading.status.empty());
+}
+
+TEST(DevServer, ConsoleLinesAndCommands)
+{
+    struct Case { cPacket in; size_t everyone, sender; bool taken; };
+    cPacket cut(1);
+    cut.AppendByte(0);
+    cPacket other(2);
+    other.AppendByte(0);
+    other.AppendString("hi");
+    const Case cases[] = {
+        {ConsoleLine(0, "hi"), 1, 0, true},
+        {ConsoleLine(0, "#gather"), 1, 0, true},     // a chat line that reads so is no command
+        {ConsoleLine(1, "#gather"), 1, 1, true},
+        {ConsoleLine(1, "#gather "), 1, 0, true},
+        {ConsoleLine(2, "hi"), 0, 0, false},
+        {cut, 0, 0, false},
+        {other, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        DEVSERVER::cChat::tPackets everyone, sender;
+        EXPECT_EQ(DEVSERVER::cChat::Receive("demo", c.in, everyone, sender), c.taken);
+        EXPECT_EQ(everyone.size(), c.everyone);
+        EXPECT_EQ(sender.size(), c.sender);
+    }
+}
+
+// The player's destruction report is answered: a line saying so, then the
+// player is docked at the station with the ship as it fought.
+TEST(DevServer, ADestroyedPlayerWakesUpDocked)
+{
+    DEVSERVER::cDevServer server(Config(TempAccounts("destroyed")));
+    ASSERT_TRUE(server.Start());
+    sClient c;
+    LogIn(server, c, "demo", "demo");
+    ASSERT_EQ(c.login->loginresult_, 1u);
+    IntoSpace(server, c, {&c});
+
+    // Missiles fired at the Wanderer from behind it before the end.
+    DEVSERVER::cSession& session = server.Session(0);
+    cPacket target(2);
+    target.AppendByte(4);
+    target.AppendByte(1);
+    target.AppendInt(101);
+    c.conn.Send(target);
+    MATH::sMovementState at{};
+    at.orientation = MATH::cQuaternion();
+    at.position = DEVSERVER::cWorld::ShipMovement(0, session.world_->Time()).position + MATH::cVector3(0, 0, -60);
+    cPacket movement(2);
+    movement.AppendByte(0);
+    movement.AppendMovement(at);
+    movement.AppendInt(0);
+    c.conn.Send(movement);
+    cPacket fire(3);
+    fire.AppendInt(DEVSERVER::cPlayerShip::kMissileWeaponId);
+    fire.AppendByte(1);
+    c.conn.Send(fire);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return session.playership_->Missiles() < 18; }));
+    fire.data_[5] = 0;
+    c.conn.Send(fire);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return session.received_.back()[0] == 3; }));
+    const DWORD left = session.playership_->Missiles();
+
+    const size_t before = c.statechanges.size();
+    cPacket report(2);
+    report.AppendByte(255);
+    report.AppendInt(101);
+    c.conn.Send(report);
+    ASSERT_TRUE(Pump(server, {&c}, [&] { return c.statechanges.size() >= before + 2; }));
+    EXPECT_EQ(c.console,
+              (std::vector<Bytes>{LineBytes(0, "Your ship was destroyed by Wanderer. You are back at the station.")}));
+    EXPECT_EQ(c.statechanges[before], (Bytes{4, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(c.statechanges.back(), (Bytes{4, 255, 0xFF}));
+    EXPECT_TRUE(Logged(server, "player destroyed by ship 101"));
+    EXPECT_TRUE(Logged(server, "docked"));
+    // The ship docked is the one that fought: the star base shows the
+    // missiles left, and none are fired any more.
+    EXPECT_FALSE(session.combat_->InSpace());
+    EXPECT_EQ(session.playership_->Missiles(), left);
+    const Bytes ammo{5, 5, 6, 1, 0, 0, 0, 0, 0, 0, 0, 0, BYTE(left), 0, 0, 0};
+    EXPECT_NE(std::find(c.starbase.begin(), c.starbase.end(), ammo), c.starbase.end());
 }

@@ -68,7 +68,7 @@ TEST_F(WorldFixture, EnteringSpaceBuildsTheWholeWorldInTheClient)
         ASSERT_NE(ship, nullptr);
         EXPECT_FALSE(ship->name_.empty());
         EXPECT_EQ(ship->shield_, 80.0f);
-        ASSERT_EQ(ship->hardpoints_.size(), 1u);
+        ASSERT_EQ(ship->hardpoints_.size(), 2u);
         OBJECTS::cTurret* turret = ship->hardpoints_.front()->turret_;
         ASSERT_NE(turret, nullptr);
         ASSERT_NE(turret->weapon_, nullptr);
@@ -143,7 +143,7 @@ TEST_F(WorldFixture, AShipTheClientLostIsSentAgainOnRequest)
     EXPECT_EQ(world.ShipRequests(), 1u);
     Deliver(out);
     ASSERT_NE(Ship(cWorld::ShipId(1)), nullptr);
-    EXPECT_EQ(Ship(cWorld::ShipId(1))->hardpoints_.size(), 1u);
+    EXPECT_EQ(Ship(cWorld::ShipId(1))->hardpoints_.size(), 2u);
 
     // The client's own reports are taken without an answer; keep-alive
     // replies and other types are the handshake's.

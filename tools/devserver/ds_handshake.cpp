@@ -113,6 +113,14 @@ void cHandshake::SendState(DWORD kind, tPackets& out)
     step_ = STEP_PLAYING;
 }
 
+bool cHandshake::Switch(DWORD kind, tPackets& out)
+{
+    if (step_ != STEP_PLAYING)
+        return false;
+    SendState(kind, out);
+    return true;
+}
+
 void cHandshake::Tick(float dt, tPackets& out)
 {
     sincekeepalive_ += dt;

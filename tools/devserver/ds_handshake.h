@@ -41,6 +41,10 @@ public:
     // handshake's business (other types), true when it was taken, answered
     // or refused; refusals are described in Error().
     bool Receive(NETWORK::cPacket packet, tPackets& out);
+    // The server moves the client to another state on its own: the state
+    // packet, that state's world and the end of loading. False (nothing
+    // sent) until loading has ended once.
+    bool Switch(DWORD kind, tPackets& out);
     // Time passing: a keep-alive each period unless the server plays dead.
     void Tick(float dt, tPackets& out);
 

@@ -7,6 +7,8 @@ namespace DEVSERVER {
 
 namespace {
 
+const BYTE kTypeState = 4;
+const BYTE kSubOwnHull = 5;
 const BYTE kTypeStarBase = 5;
 const BYTE kSubLoadout = 5;
 const BYTE kTypeShip = 6;
@@ -23,6 +25,10 @@ const BYTE kOpClear = 0;
 const BYTE kOpAdd = 1;
 
 const float kHalfPi = 1.5707963f;
+// The client's default turret: a quarter turn and 0.6 either side of it,
+// 1.6 to each side.
+const float kDefaultSpanX = 0.6f;
+const float kDefaultSpanY = 1.6f;
 
 typedef std::function<NETWORK::cPacket(BYTE kind, BYTE op)> tMake;
 
@@ -115,10 +121,29 @@ const cPlayerShip::sWeapon* MountedWeapon(const cPlayerShip::sHardPoint& h)
 
 } // namespace
 
+void cLoadoutPackets::TurretAngles(const cPlayerShip::sTurret& turret, MATH::cVector2& minangles,
+                                   MATH::cVector2& maxangles)
+{
+    if (const auto* d = cPlayerShip::Catalogue().GetTurretDescription(turret.type, turret.index)) {
+        minangles = d->minangles_;
+        maxangles = d->maxangles_;
+        return;
+    }
+    minangles = MATH::cVector2(kHalfPi - kDefaultSpanX, -kDefaultSpanY);
+    maxangles = MATH::cVector2(kHalfPi + kDefaultSpanX, kDefaultSpanY);
+}
+
 void cLoadoutPackets::Space(const cPlayerShip& player, tPackets& out)
 {
     const cPlayerShip::sShip& s = player.Flown();
     OBJECTS::cObjectList& catalogue = cPlayerShip::Catalogue();
+    // The hull flown, whole: its model is the one drawn and hit.
+    NETWORK::cPacket hull(kTypeState);
+    hull.AppendByte(kSubOwnHull);
+    hull.AppendInt(s.hull);
+    Floats(hull, {cPlayerShip::kHullMax, cPlayerShip::kHullMax});
+    out.push_back(hull);
+
     const tMake make = [](BYTE kind, BYTE op) {
         NETWORK::cPacket p(kTypeShip);
         p.AppendByte(kSubShipEquipment);
@@ -152,7 +177,9 @@ void cLoadoutPackets::Space(const cPlayerShip& player, tPackets& out)
         s, kKindTurrets, s.turrets, MountedTurret, make,
         [](NETWORK::cPacket& p, const cPlayerShip::sTurret& t, bool) {
             Ints(p, {t.type, t.id});
-            Floats(p, {kHalfPi - kTurretSpanX, -kTurretSpanY, kHalfPi + kTurretSpanX, kTurretSpanY});
+            MATH::cVector2 low, high;
+            TurretAngles(t, low, high);
+            Floats(p, {low.x, low.y, high.x, high.y});
             p.AppendInt(t.index);
             Floats(p, {0.0f, 0.0f});
         },

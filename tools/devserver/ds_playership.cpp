@@ -19,10 +19,11 @@ const cPlayerShip::sHull kHulls[cPlayerShip::kHullCount] = {
 // comes with a fuel tank, a small tank each for thrust, weapons and shield,
 // and converters filling those from the fuel. A held key draws its limit
 // times the engine's input (about a thousand) per second, which the thrust
-// converter keeps up with.
+// converter keeps up with; the weapons' converter nearly keeps up with a
+// cannon and a launcher firing together.
 cPlayerShip::sConverter StandardConverter(DWORD kind)
 {
-    const float input = kind == cPlayerShip::ENERGY_THRUST ? 2000.0f : 10.0f;
+    const float input = kind == cPlayerShip::ENERGY_THRUST ? 2000.0f : kind == cPlayerShip::ENERGY_WEAPON ? 150.0f : 10.0f;
     return {kind, 0, 0, 10 + kind, cPlayerShip::ENERGY_FUEL, input, 1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 0.0f};
 }
 
@@ -69,8 +70,8 @@ cPlayerShip::cPlayerShip() : money_(kStartMoney), flown_(0), nextid_(1000)
     for (sTank& tank : ship.tanks)
         if (tank.kind == ENERGY_FUEL)
             tank.level = kStartFuel;
-    ship.hardpoints[0].turret = sTurret{0, 0, kPlasmaTurretId, sWeapon{0, 0, kPlasmaWeaponId}};
-    ship.hardpoints[1].turret = sTurret{0, 0, kMissileTurretId, sWeapon{1, 0, kMissileWeaponId}};
+    ship.hardpoints[0].turret = sTurret{0, kStartTurretIndex, kPlasmaTurretId, sWeapon{0, 0, kPlasmaWeaponId}};
+    ship.hardpoints[1].turret = sTurret{0, kStartTurretIndex, kMissileTurretId, sWeapon{1, 0, kMissileWeaponId}};
     ship.ammo.push_back({0, 0, kStartMissiles});
     ship.cargo[26] = 10;   // iron
     ships_.push_back(ship);
@@ -88,11 +89,14 @@ cPlayerShip::sShip cPlayerShip::MakeShip(DWORD hull, const std::string& name)
         {ENERGY_FUEL, 200000.0f}, {ENERGY_THRUST, 500.0f}, {ENERGY_WEAPON, 50.0f}, {ENERGY_SHIELD, 50.0f}};
     for (const auto& t : tanks)
         ship.tanks.push_back(StandardTank(t.kind, t.capacity, t.kind == ENERGY_FUEL ? 0.0f : t.capacity));
-    // Hard points where the hull's catalogue puts them, numbered from 1.
+    // Hard points where the hull's catalogue puts them and turned as it
+    // turns them (a turret at rest looks along the nose), numbered from 1.
     if (const OBJECTS::cShipDescription* d = Catalogue().GetShipDescription(hull))
         for (const OBJECTS::cHardPoint* h : d->hardpoints_) {
             const MATH::cVector3& at = h->mount_.GetTranslation();
-            ship.hardpoints.push_back({h->kind_, h->id_ + 1, {1, 0, 0, 0}, {at.x, at.y, at.z}, h->maxturretsize_, {}});
+            const MATH::cQuaternion& q = h->orientation_;
+            ship.hardpoints.push_back(
+                {h->kind_, h->id_ + 1, {q.w, q.x, q.y, q.z}, {at.x, at.y, at.z}, h->maxturretsize_, {}});
         }
     ship.totalspace = Hull(hull).space;
     return ship;
@@ -161,6 +165,23 @@ float cPlayerShip::FuelTotal(bool level) const
         if (t.kind == ENERGY_FUEL)
             total += level ? t.level : t.capacity;
     return total;
+}
+
+DWORD cPlayerShip::Missiles() const
+{
+    const std::vector<sAmmo>& ammo = Flown().ammo;
+    return ammo.empty() ? 0 : ammo.front().count;
+}
+
+bool cPlayerShip::FireMissile()
+{
+    std::vector<sAmmo>& ammo = Ship().ammo;
+    if (ammo.empty())
+        return false;
+    // The last round gone, nothing of it is carried, as when all is sold.
+    if (--ammo.front().count == 0)
+        ammo.erase(ammo.begin());
+    return true;
 }
 
 DWORD cPlayerShip::Charge(float price, float size)

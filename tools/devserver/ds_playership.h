@@ -43,12 +43,16 @@ public:
     static constexpr DWORD kHullCount = 4;
     static constexpr DWORD kStartHull = 1;
     static constexpr DWORD kStartShipId = 1;
+    // Every ship leaves the station with a whole hull this strong.
+    static constexpr float kHullMax = 100.0f;
     // The starting armament: a plasma cannon in the turret of hard point 1,
     // a missile launcher in the turret of hard point 2, missiles for it.
+    // Both turrets are wide ones (catalogue index 2).
     static constexpr DWORD kPlasmaHardPoint = 1;
     static constexpr DWORD kMissileHardPoint = 2;
     static constexpr DWORD kPlasmaTurretId = 31;
     static constexpr DWORD kMissileTurretId = 32;
+    static constexpr DWORD kStartTurretIndex = 2;
     static constexpr DWORD kPlasmaWeaponId = 41;
     static constexpr DWORD kMissileWeaponId = 42;
     static constexpr DWORD kStartMissiles = 20;
@@ -126,6 +130,12 @@ public:
     // Fuel carried and fuel the tanks can take.
     float Fuel() const { return FuelTotal(true); }
     float FuelCapacity() const { return FuelTotal(false); }
+
+    // The rounds the flown ship's launchers fire: the first ammunition it
+    // carries, as the client arms them.
+    DWORD Missiles() const;
+    // One of those rounds is fired in space; false when none is left.
+    bool FireMissile();
 
     // The client's report of a fuel tank's level in space (fuel burnt by
     // flying): the flown ship's fuel tank with that id takes it, kept within

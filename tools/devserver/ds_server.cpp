@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include "Shared/math/m_md5.h"
+#include "tools/devserver/ds_chat.h"
 
 namespace DEVSERVER {
 
@@ -16,6 +17,16 @@ const BYTE kSubLoginResult = 2;
 const BYTE kSubRegister = 3;
 
 const BYTE kClientVersion[4] = {0, 0, 1, 50};
+
+const BYTE kTypeConsole = 1;
+const BYTE kTypeStatus = 2;
+const BYTE kTypeWeapon = 3;
+const BYTE kSubTrigger = 1;
+const BYTE kSubMovementReport = 0;
+const BYTE kSubRemoval = 255;
+const DWORD kMovementReportLength = 82;
+// The ship id other clients know a player's ship by.
+const DWORD kPlayerShipBase = 1000;
 
 enum eLogin : DWORD {
     LOGIN_OK = 1,
@@ -169,7 +180,7 @@ void cDevServer::Serve(cSession& session, float dt)
         Handle(session, packet);
     }
     if (!session.Open()) {
-        Log(&session, "closed");
+        Closed(session);
         return;
     }
     // Until the client's first loading packet it can only take type 0.
@@ -178,6 +189,8 @@ void cDevServer::Serve(cSession& session, float dt)
         session.handshake_->Tick(dt, out);
         if (session.world_)
             session.world_->Tick(dt, out);
+        if (session.combat_)
+            session.combat_->Tick(dt, out);
         SendAll(session, out);
     }
     // Two flushes: a piece that ended at the ring's wrap leaves the rest for
@@ -187,7 +200,13 @@ void cDevServer::Serve(cSession& session, float dt)
     c.Queue();
     c.Flush();
     if (!session.Open())
-        Log(&session, "closed");
+        Closed(session);
+}
+
+void cDevServer::Closed(cSession& session)
+{
+    Log(&session, "closed");
+    LeaveSpace(session);
 }
 
 void cDevServer::Handle(cSession& session, NETWORK::cPacket& packet)
@@ -278,16 +297,25 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
     session.world_->playership_ = session.playership_.get();
     session.starbase_ = std::make_unique<cStarBase>(*session.playership_);
+    session.combat_ = std::make_unique<cCombat>(*session.world_, *session.playership_);
     cSession* owner = &session;
     session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
+    session.combat_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
+    session.combat_->ontrigger_ = [this, owner](DWORD weaponid, BYTE state) { Relay(*owner, weaponid, state); };
+    session.combat_->ondestroyed_ = [this, owner](DWORD attacker) { Destroyed(*owner, attacker); };
     cWorld* world = session.world_.get();
+    cCombat* combat = session.combat_.get();
     cStarBase* starbase = session.starbase_.get();
-    session.handshake_->worldpackets_ = [this, owner, world, starbase](DWORD kind, cHandshake::tPackets& out) {
+    session.handshake_->worldpackets_ = [this, owner, world, combat, starbase](DWORD kind,
+                                                                                cHandshake::tPackets& out) {
         if (kind == cHandshake::KIND_SPACE) {
             Log(owner, "in space");
             world->Enter(out);
+            combat->Enter();
+            MeetPlayers(*owner, out);
         } else {
             Log(owner, "docked");
+            LeaveSpace(*owner);
             world->Leave();
             starbase->Enter(out);
         }
@@ -316,12 +344,23 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         Log(&session, "packet of type " + std::to_string(packet.data_[0]) + " before login dropped");
         return;
     }
+    if (packet.data_[0] == kTypeConsole) {
+        HandleChat(session, packet);
+        return;
+    }
     std::vector<NETWORK::cPacket> out;
     const unsigned reports = session.world_ ? session.world_->MovementReports() : 0;
-    if (!session.handshake_->Receive(packet, out) && !(session.world_ && session.world_->Receive(packet, out)) &&
+    if (!session.handshake_->Receive(packet, out) && !(session.combat_ && session.combat_->Receive(packet, out)) &&
+        !(session.world_ && session.world_->Receive(packet, out)) &&
         !(session.starbase_ && session.starbase_->Receive(packet, out)))
         Log(&session, "packet " + std::to_string(packet.data_[0]) + "/" +
                           std::to_string(packet.length_ > 1 ? packet.data_[1] : 0) + " not handled");
+    if (packet.length_ == kMovementReportLength && packet.data_[0] == kTypeStatus &&
+        packet.data_[1] == kSubMovementReport && session.combat_->InSpace()) {
+        std::vector<NETWORK::cPacket> movement;
+        session.world_->SendShipMovement(kPlayerShipBase + session.id_, session.combat_->Player(), movement);
+        ToOthersInSpace(session, movement);
+    }
     // The first report is enough to show that the client flies in space.
     if (session.world_ && reports == 0 && session.world_->MovementReports() == 1)
         Log(&session, "first movement report");
@@ -329,6 +368,76 @@ void cDevServer::HandleGame(cSession& session, const NETWORK::cPacket& packet)
         session.lasthandshakeerror_ = session.handshake_->Error();
         Log(&session, "handshake: " + session.lasthandshakeerror_);
     }
+    SendAll(session, out);
+}
+
+void cDevServer::HandleChat(cSession& session, const NETWORK::cPacket& packet)
+{
+    std::vector<NETWORK::cPacket> everyone, sender;
+    if (!cChat::Receive(session.user_, packet, everyone, sender)) {
+        Log(&session, "console packet without a line dropped");
+        return;
+    }
+    NETWORK::cPacket line = everyone.front();
+    line.position_ = 2;
+    Log(&session, std::string("chat: ") + line.ReadString());
+    // Only clients past their second start-up stage have a console.
+    for (auto& s : sessions_)
+        if (s->Open() && s->handshake_ && s->handshake_->Step() != cHandshake::STEP_WAITFIRST)
+            SendAll(*s, everyone);
+    SendAll(session, sender);
+}
+
+void cDevServer::ToOthersInSpace(const cSession& from, const std::vector<NETWORK::cPacket>& packets)
+{
+    for (auto& s : sessions_)
+        if (s.get() != &from && s->Open() && s->combat_ && s->combat_->InSpace())
+            SendAll(*s, packets);
+}
+
+void cDevServer::MeetPlayers(cSession& session, std::vector<NETWORK::cPacket>& out)
+{
+    for (auto& s : sessions_)
+        if (s.get() != &session && s->Open() && s->combat_ && s->combat_->InSpace()) {
+            cWorld::SendPlayerShip(kPlayerShipBase + s->id_, s->user_, *s->playership_, out);
+            session.world_->SendShipMovement(kPlayerShipBase + s->id_, s->combat_->Player(), out);
+        }
+    std::vector<NETWORK::cPacket> arrival;
+    cWorld::SendPlayerShip(kPlayerShipBase + session.id_, session.user_, *session.playership_, arrival);
+    ToOthersInSpace(session, arrival);
+}
+
+void cDevServer::LeaveSpace(cSession& session)
+{
+    if (!session.combat_ || !session.combat_->InSpace())
+        return;
+    session.combat_->Leave();
+    NETWORK::cPacket removal(kTypeStatus);
+    removal.AppendByte(kSubRemoval);
+    removal.AppendInt(kPlayerShipBase + session.id_);
+    removal.AppendInt(0);
+    ToOthersInSpace(session, {removal});
+}
+
+void cDevServer::Relay(const cSession& from, DWORD weaponid, BYTE state)
+{
+    NETWORK::cPacket trigger(kTypeWeapon);
+    trigger.AppendByte(kSubTrigger);
+    trigger.AppendInt(kPlayerShipBase + from.id_);
+    trigger.AppendInt(weaponid);
+    trigger.AppendByte(state);
+    ToOthersInSpace(from, {trigger});
+}
+
+void cDevServer::Destroyed(cSession& session, DWORD attacker)
+{
+    std::string by = "ship " + std::to_string(attacker);
+    for (DWORD i = 0; i < session.world_->ShipCount(); ++i)
+        if (cWorld::ShipId(i) == attacker)
+            by = cWorld::ShipName(i);
+    SendPacket(session, cChat::Line("Your ship was destroyed by " + by + ". You are back at the station."));
+    std::vector<NETWORK::cPacket> out;
+    session.handshake_->Switch(cHandshake::KIND_DOCKED, out);
     SendAll(session, out);
 }
 
@@ -357,6 +466,7 @@ void cDevServer::Close(cSession& session)
     if (session.Open())
         Log(&session, "closed by the server");
     session.connection_.Close();
+    LeaveSpace(session);
 }
 
 void cDevServer::PruneClosed()

@@ -18,7 +18,11 @@
 //    client has sent its first loading packet: until that packet the client
 //    has no processor for anything but type 0.
 //  - in space, the small world of ds_world: its stations, planets and
-//    ships, their movements, and the ships the client asks for again.
+//    ships, their movements, and the ships the client asks for again; the
+//    fighting of ds_combat, whose triggers go to the other clients in space
+//    and which docks a player whose ship was destroyed;
+//  - console lines (ds_chat) go to every client, "#gather" back as the
+//    gather command.
 // Malformed packets are logged and dropped; the session stays open.
 #include <functional>
 #include <memory>
@@ -86,6 +90,16 @@ private:
     void HandleLogin(cSession& session, NETWORK::cPacket& packet);
     void HandleRegister(cSession& session, NETWORK::cPacket& packet);
     void HandleGame(cSession& session, const NETWORK::cPacket& packet);
+    void HandleChat(cSession& session, const NETWORK::cPacket& packet);
+    // The other clients in space see each player's ship: it arrives with
+    // the player, moves with its reports, fires with its triggers and goes
+    // when the player leaves space.
+    void ToOthersInSpace(const cSession& from, const std::vector<NETWORK::cPacket>& packets);
+    void MeetPlayers(cSession& session, std::vector<NETWORK::cPacket>& out);
+    void LeaveSpace(cSession& session);
+    void Relay(const cSession& from, DWORD weaponid, BYTE state);
+    void Closed(cSession& session);
+    void Destroyed(cSession& session, DWORD attacker);
     void SendAll(cSession& session, const std::vector<NETWORK::cPacket>& packets);
     bool InUse(const std::string& user, const cSession& except) const;
     void Log(const cSession* session, const std::string& text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "Shared/network/n_tcpioconnection.h"
+#include "tools/devserver/ds_combat.h"
 #include "tools/devserver/ds_handshake.h"
 #include "tools/devserver/ds_playership.h"
 #include "tools/devserver/ds_starbase.h"
@@ -39,6 +40,8 @@ public:
     std::unique_ptr<cHandshake> handshake_;
     // The world shown in space; exists once logged in.
     std::unique_ptr<cWorld> world_;
+    // The fighting in that world; exists once logged in.
+    std::unique_ptr<cCombat> combat_;
     // The star base shown while docked; exists once logged in.
     std::unique_ptr<cStarBase> starbase_;
     std::string lasthandshakeerror_;

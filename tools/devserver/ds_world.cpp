@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include "Client/objects/o_objectlist.h"
 #include "tools/devserver/ds_loadoutpackets.h"
 
 namespace DEVSERVER {
@@ -25,13 +26,16 @@ const BYTE kShipRequestSelector = 1;
 const BYTE kSubKeepAliveReply = 5;
 const BYTE kSubPlacesRequest = 9;      // u32 system, u32 planet
 const BYTE kSubNavEntry = 9;           // server to client: one place around a planet
-
 // Loadout kinds and operations.
 const BYTE kKindHardPoints = 2;
 const BYTE kKindTurrets = 3;
 const BYTE kKindWeapons = 4;
 const BYTE kOpClear = 0;
 const BYTE kOpAdd = 1;
+
+// Removal of a ship, with the explosion.
+const BYTE kSubRemoval = 255;
+const DWORD kRemoveExploding = 1;
 
 struct sShip {
     const char* name;
@@ -40,11 +44,15 @@ struct sShip {
     float height;
     float speed;      // radians per second around the circle; the sign is the direction
     float phase;
+    bool attacks;     // fights back when the player targets it
 };
 const sShip kShips[cWorld::kShipCount] = {
-    {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f},
-    {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f},
+    {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f, true},
+    {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f, false},
 };
+
+const float kHalfPi = 1.5707964f;
+
 // The station sits ahead (+z) of a ship that has just launched, far enough
 // that its ring (radius about 90) is all in view, and well within docking
 // range.
@@ -65,11 +73,118 @@ MATH::sMovementState AtRest(const MATH::cVector3& position)
     return s;
 }
 
+// The 56-byte weapon description: type, catalogue index, ammunition type,
+// then mass, size, length, cost, armor, extra, damage, speed, lifetime, fire
+// rate and power per shot. A cannon's shots are its own; a launcher's fly
+// with its ammunition's values instead.
+void AppendWeaponDescription(NETWORK::cPacket& p, const sGun& gun)
+{
+    if (gun.kind == 1) {
+        for (DWORD v : {1u, gun.index, 1u})
+            p.AppendInt(v);
+        for (float v : {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, 10.0f, 50.0f, 10.0f, gun.firerate, 10.0f})
+            p.AppendFloat(v);
+        return;
+    }
+    for (DWORD v : {0u, gun.index, 0u})
+        p.AppendInt(v);
+    for (float v :
+         {1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, gun.damage, gun.speed, gun.lifetime, gun.firerate, 10.0f})
+        p.AppendFloat(v);
+}
+
+void AppendHardPoint(NETWORK::cPacket& p, const sGun& gun)
+{
+    p.AppendInt(0);   // kind
+    p.AppendInt(gun.hardpoint);
+    for (float v : {gun.orientation.w, gun.orientation.x, gun.orientation.y, gun.orientation.z})
+        p.AppendFloat(v);
+    for (float v : {gun.position.x, gun.position.y, gun.position.z})
+        p.AppendFloat(v);
+    p.AppendFloat(1.0f);   // largest turret
+}
+
+// A turret (mounted on the gun's hard point) and the catalogue index it shows.
+void AppendTurret(NETWORK::cPacket& p, const sGun& gun, DWORD id, DWORD index)
+{
+    p.AppendByte(1);
+    p.AppendInt(gun.hardpoint);
+    p.AppendInt(0);   // type
+    p.AppendInt(id);
+    for (float v : {gun.minangles.x, gun.minangles.y, gun.maxangles.x, gun.maxangles.y})
+        p.AppendFloat(v);
+    p.AppendInt(index);
+    p.AppendFloat(0.0f);
+    p.AppendFloat(0.0f);
+}
+
 } // namespace
 
+const char* cWorld::ShipName(DWORD i)
+{
+    return kShips[i % kShipCount].name;
+}
+
+bool cWorld::Attacks(DWORD i)
+{
+    return kShips[i % kShipCount].attacks;
+}
+
+std::vector<sGun> cWorld::ShipGuns(DWORD i)
+{
+    // One turret above that covers the upper half of the sky, one below for
+    // the lower half: a turret looks along its hard point's z at the angle
+    // x of 0, turns to its side at x of pi/2, and all the way round in y.
+    const MATH::cVector2 low(-0.1f, -3.2f), high(kHalfPi + 0.1f, 3.2f);
+    const float r = 0.70710677f;
+    const DWORD base = 300 + 10 * i;
+    return {
+        {1, base + 1, 0, MATH::cQuaternion(r, -r, 0.0f, 0.0f), MATH::cVector3(0.0f, 0.8f, 0.0f), low, high, 10.0f,
+         150.0f, 3.0f, 2.0f},
+        {2, base + 2, 0, MATH::cQuaternion(r, r, 0.0f, 0.0f), MATH::cVector3(0.0f, -0.5f, 0.0f), low, high, 10.0f,
+         150.0f, 3.0f, 2.0f},
+    };
+}
+
+std::vector<sGun> cWorld::PlayerGuns(const cPlayerShip& player)
+{
+    // Every weapon in a turret of the flown ship, as the client is told of
+    // it: on its hard point, turning as far as its turret, with the shots of
+    // its catalogue entry; a launcher's shots are those of the first
+    // ammunition aboard, which the client arms it with.
+    const cPlayerShip::sShip& ship = player.Flown();
+    OBJECTS::cObjectList& catalogue = cPlayerShip::Catalogue();
+    const OBJECTS::cAmmoDescription* ammo =
+        ship.ammo.empty() ? nullptr : catalogue.GetAmmoDescription(ship.ammo.front().type, ship.ammo.front().index);
+    std::vector<sGun> guns;
+    for (const cPlayerShip::sHardPoint& h : ship.hardpoints) {
+        if (!h.turret || !h.turret->weapon)
+            continue;
+        const cPlayerShip::sWeapon& w = *h.turret->weapon;
+        const OBJECTS::cWeaponDescription* d = catalogue.GetWeaponDescription(w.type, w.index);
+        if (!d)
+            continue;   // never told to the client
+        sGun gun{};
+        gun.hardpoint = h.id;
+        gun.weaponid = w.id;
+        gun.kind = w.type;
+        gun.index = w.index;
+        gun.orientation = MATH::cQuaternion(h.orientation[0], h.orientation[1], h.orientation[2], h.orientation[3]);
+        gun.position = MATH::cVector3(h.position[0], h.position[1], h.position[2]);
+        cLoadoutPackets::TurretAngles(*h.turret, gun.minangles, gun.maxangles);
+        const bool launcher = w.type == 1;
+        gun.damage = launcher ? (ammo ? ammo->damage_ : 0.0f) : d->damage_;
+        gun.speed = launcher ? (ammo ? ammo->speed_ : 0.0f) : d->speed_;
+        gun.lifetime = launcher ? (ammo ? ammo->lifetime_ : 0.0f) : d->lifetime_;
+        gun.firerate = d->firerate_;
+        guns.push_back(gun);
+    }
+    return guns;
+}
+
 cWorld::cWorld(std::function<DWORD()> clock)
-    : clock_(std::move(clock)), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
-      movementreports_(0)
+    : clock_(std::move(clock)), ships_(kShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}), time_(0.0),
+      sincemovement_(0.0f), inspace_(false), shiprequests_(0), movementreports_(0)
 {
 }
 
@@ -132,30 +247,31 @@ void cWorld::Enter(tPackets& out)
         out.push_back(p);
     }
 
-    SendOwnSystems(out);
+    SendOwnShip(out);
 
-    for (DWORD i = 0; i < kShipCount; ++i) {
+    for (DWORD i = 0; i < ShipCount(); ++i) {
+        if (!ships_[i].alive)
+            continue;
         SendShip(i, out);
         SendMovement(i, out);
     }
 }
 
-void cWorld::SendOwnSystems(tPackets& out) const
+void cWorld::SendOwnShip(tPackets& out) const
 {
-    // The flown ship of the player: energy systems, engine and armament. A
-    // world without a player shows a new player's ship.
+    // The flown ship of the player: hull, energy systems, engine and
+    // armament. A world without a player shows a new player's ship.
     static const cPlayerShip fresh;
     cLoadoutPackets::Space(playership_ ? *playership_ : fresh, out);
 }
 
-void cWorld::SendShip(DWORD i, tPackets& out) const
+void cWorld::SendArmedShip(DWORD id, DWORD hull, const std::string& name, const std::vector<sGun>& guns,
+                           DWORD turretbase, tPackets& out)
 {
-    const sShip& ship = kShips[i];
-    const DWORD id = ShipId(i);
     NETWORK::cPacket announce = Make(kSubNewShip);
     announce.AppendInt(id);
-    announce.AppendInt(ship.hull);
-    announce.AppendString(ship.name);
+    announce.AppendInt(hull);
+    announce.AppendString(name);
     announce.AppendFloat(0.0f);
     out.push_back(announce);
 
@@ -166,77 +282,116 @@ void cWorld::SendShip(DWORD i, tPackets& out) const
         p.AppendByte(op);
         return p;
     };
-    // One hard point on the back, a turret on it and a plasma cannon in that.
     out.push_back(Equipment(kKindHardPoints, kOpClear));
-    NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
-    hardpoint.AppendInt(0);      // kind
-    hardpoint.AppendInt(1);      // id
-    const float orientation[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-    for (float v : orientation)
-        hardpoint.AppendFloat(v);
-    hardpoint.AppendFloat(0.0f);
-    hardpoint.AppendFloat(0.3f);
-    hardpoint.AppendFloat(0.0f);
-    hardpoint.AppendFloat(1.0f);   // largest turret
-    out.push_back(hardpoint);
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket hardpoint = Equipment(kKindHardPoints, kOpAdd);
+        AppendHardPoint(hardpoint, gun);
+        out.push_back(hardpoint);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
+        AppendTurret(turret, gun, turretbase + gun.hardpoint, 0);
+        out.push_back(turret);
+    }
+    for (const sGun& gun : guns) {
+        NETWORK::cPacket weapon = Equipment(kKindWeapons, kOpAdd);
+        weapon.AppendByte(1);
+        weapon.AppendInt(gun.hardpoint);
+        AppendWeaponDescription(weapon, gun);
+        weapon.AppendInt(gun.weaponid);
+        weapon.AppendByte(0);   // no ammunition
+        out.push_back(weapon);
+    }
+}
 
-    NETWORK::cPacket turret = Equipment(kKindTurrets, kOpAdd);
-    turret.AppendByte(1);
-    turret.AppendInt(1);            // on hard point 1
-    turret.AppendInt(0);            // type
-    turret.AppendInt(201 + i);      // id
-    const float halfpi = 1.5707963f;
-    const float limits[4] = {halfpi - 0.6f, -1.6f, halfpi + 0.6f, 1.6f};
-    for (float v : limits)
-        turret.AppendFloat(v);
-    turret.AppendInt(0);            // catalogue index
-    turret.AppendFloat(0.0f);
-    turret.AppendFloat(0.0f);
-    out.push_back(turret);
+void cWorld::SendShip(DWORD i, tPackets& out) const
+{
+    const sShip& ship = kShips[i % kShipCount];
+    SendArmedShip(ShipId(i), ship.hull, ship.name, ShipGuns(i), 200 + 10 * i, out);
+    SendStatus(i, out);
+}
 
-    NETWORK::cPacket weapon = Equipment(kKindWeapons, kOpAdd);
-    weapon.AppendByte(1);
-    weapon.AppendInt(1);            // in the turret of hard point 1
-    weapon.AppendInt(0);            // plasma cannon
-    weapon.AppendInt(0);            // catalogue index
-    weapon.AppendInt(0);            // ammo type
-    // mass, size, length, cost, armor, extra, damage, speed, lifetime, fire
-    // rate, power per shot
-    const float values[11] = {1.0f, 1.0f, 1.0f, 100.0f, 10.0f, 5.0f, 5.0f, 50.0f, 2.0f, 4.0f, 3.0f};
-    for (float v : values)
-        weapon.AppendFloat(v);
-    weapon.AppendInt(301 + i);      // weapon id
-    weapon.AppendByte(0);           // no ammunition
-    out.push_back(weapon);
-
+void cWorld::SendPlayerShip(DWORD id, const std::string& name, const cPlayerShip& player, tPackets& out)
+{
+    SendArmedShip(id, player.Flown().hull, name, PlayerGuns(player), 0, out);
     NETWORK::cPacket status = Make(kSubStatus);
     status.AppendInt(id);
-    const float hullshield[4] = {100.0f, 100.0f, 80.0f, 100.0f};
-    for (float v : hullshield)
+    for (float v : {cPlayerShip::kHullMax, cPlayerShip::kHullMax, kShieldMax, kShieldMax})
         status.AppendFloat(v);
     out.push_back(status);
 }
 
-void cWorld::SendMovement(DWORD i, tPackets& out) const
+void cWorld::SendShipMovement(DWORD id, const MATH::sMovementState& movement, tPackets& out) const
 {
     NETWORK::cPacket p = Make(kSubShipMovement);
-    p.AppendInt(ShipId(i));
-    p.AppendMovement(ShipMovement(i, time_));
+    p.AppendInt(id);
+    p.AppendMovement(movement);
     p.AppendInt(clock_ ? clock_() : 0);
     out.push_back(p);
+}
+
+void cWorld::SendStatus(DWORD i, tPackets& out) const
+{
+    NETWORK::cPacket status = Make(kSubStatus);
+    status.AppendInt(ShipId(i));
+    for (float v : {ships_[i].hull, kHullMax, ships_[i].shield, kShieldMax})
+        status.AppendFloat(v);
+    out.push_back(status);
+}
+
+bool cWorld::Damage(DWORD i, float amount, tPackets& out)
+{
+    sShipState& ship = ships_[i];
+    if (!ship.alive)
+        return false;
+    if (amount <= ship.shield)
+        ship.shield -= amount;
+    else
+        ship.hull -= amount;
+    if (ship.hull >= 0.1f) {
+        if (inspace_)
+            SendStatus(i, out);
+        return false;
+    }
+    ship.hull = 0.0f;
+    ship.alive = false;
+    ship.respawn = kRespawnDelay;
+    if (inspace_) {
+        NETWORK::cPacket removal = Make(kSubRemoval);
+        removal.AppendInt(ShipId(i));
+        removal.AppendInt(kRemoveExploding);
+        out.push_back(removal);
+    }
+    return true;
+}
+
+void cWorld::SendMovement(DWORD i, tPackets& out) const
+{
+    SendShipMovement(ShipId(i), ShipMovement(i, time_), out);
 }
 
 void cWorld::Tick(float dt, tPackets& out)
 {
     time_ += dt;
+    for (DWORD i = 0; i < ShipCount(); ++i) {
+        sShipState& ship = ships_[i];
+        if (ship.alive || (ship.respawn -= dt) > 0.0f)
+            continue;
+        ship = sShipState{kHullMax, kStartShield, true, 0.0f};
+        if (inspace_) {
+            SendShip(i, out);
+            SendMovement(i, out);
+        }
+    }
     if (!inspace_)
         return;
     sincemovement_ += dt;
     if (sincemovement_ < kMovementPeriod)
         return;
     sincemovement_ = 0.0f;
-    for (DWORD i = 0; i < kShipCount; ++i)
-        SendMovement(i, out);
+    for (DWORD i = 0; i < ShipCount(); ++i)
+        if (ships_[i].alive)
+            SendMovement(i, out);
 }
 
 bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
@@ -252,8 +407,8 @@ bool cWorld::Receive(NETWORK::cPacket packet, tPackets& out)
         if (packet.Bad() || selector != kShipRequestSelector)
             return false;
         ++shiprequests_;
-        for (DWORD i = 0; i < kShipCount; ++i)
-            if (ShipId(i) == id && inspace_) {
+        for (DWORD i = 0; i < ShipCount(); ++i)
+            if (ShipId(i) == id && inspace_ && ships_[i].alive) {
                 SendShip(i, out);
                 SendMovement(i, out);
             }
