@@ -379,8 +379,9 @@ TEST_F(CombatFixture, TriggersArePassedOnAndDamagedPacketsDropped)
 }
 
 // Each missile fired is a round gone from the player's ship: launched again
-// (or docked), the ship carries what is left; once the last is fired the
-// launcher is sent without ammunition and fires no more.
+// (or docked), the ship carries what is left. A launcher fires only the
+// rounds it was armed with, as the client's does; without any it is sent
+// unarmed.
 TEST_F(CombatFixture, MissilesFiredAreGoneFromThePlayersShip)
 {
     Behind(kWanderer, 60.0f);
@@ -394,9 +395,10 @@ TEST_F(CombatFixture, MissilesFiredAreGoneFromThePlayersShip)
     ASSERT_EQ(User().ammo_.size(), 1u);
     EXPECT_EQ(User().ammo_.front().count_, left);
 
-    // Two left, at the Trader: its shield takes both, nothing reaches the
-    // hull.
+    // Two left and five of another kind, at the Trader: its shield takes
+    // the two, nothing reaches the hull, the other kind stays aboard.
     ASSERT_EQ(player.TradeAmmo(true, 0, 0, left - 2), cPlayerShip::RESULT_DONE);
+    ASSERT_EQ(player.TradeAmmo(false, 0, 1, 5), cPlayerShip::RESULT_DONE);
     Launch();
     Behind(kTrader, 60.0f);
     Target(cWorld::ShipId(kTrader));
@@ -404,8 +406,9 @@ TEST_F(CombatFixture, MissilesFiredAreGoneFromThePlayersShip)
     Run(3.0f);
     EXPECT_EQ(world.Shield(kTrader), cWorld::kStartShield - 80.0f);
     EXPECT_EQ(world.Hull(kTrader), cWorld::kHullMax);
-    EXPECT_EQ(player.Missiles(), 0u);
-    EXPECT_TRUE(player.Flown().ammo.empty());
+    EXPECT_EQ(player.Rounds(0, 0), 0u);
+    EXPECT_EQ(player.Rounds(0, 1), 5u);
+    ASSERT_EQ(player.TradeAmmo(true, 0, 1, 5), cPlayerShip::RESULT_DONE);
     Launch();
     EXPECT_TRUE(User().ammo_.empty());
     const OBJECTS::cHardPoint* launcher = User().hardpoints_.back();

@@ -188,7 +188,9 @@ bool cCombat::Receive(NETWORK::cPacket packet, tPackets& /*out*/)
 void cCombat::FirePlayer(const sGun& gun)
 {
     const bool missile = gun.kind == kMissileLauncher;
-    if (missile && player_.Missiles() == 0)
+    // A launcher fires the rounds it was armed with at launch, as the
+    // client's does.
+    if (missile && player_.Rounds(gun.ammotype, gun.ammoindex) == 0)
         return;
     const MATH::sMovementState player = Player();
     const MATH::cVector3 from = GunPosition(gun, player);
@@ -204,7 +206,7 @@ void cCombat::FirePlayer(const sGun& gun)
         direction = Unit(aim - from);
         if (missile) {
             // It homes: anything in its reach is hit.
-            player_.FireMissile();
+            player_.FireRound(gun.ammotype, gun.ammoindex);
             const float distance = std::sqrt((t.position - from).LengthSquared());
             if (distance <= gun.speed * gun.lifetime)
                 hits_.push_back({world_.Time() + distance / gun.speed, false, DWORD(target), gun.damage});
@@ -216,7 +218,7 @@ void cCombat::FirePlayer(const sGun& gun)
         direction = Unit(MATH::cVector3(0.0f, -100.0f, 10.0f) * Rotation(gun.orientation) *
                          Rotation(player.orientation));
         if (missile)
-            player_.FireMissile();
+            player_.FireRound(gun.ammotype, gun.ammoindex);
     }
 
     // A straight shot: the first ship on its path.

@@ -4,8 +4,8 @@
 //
 // The player's weapons are those mounted on the flown ship of its
 // cPlayerShip when it enters space (cWorld::PlayerGuns); each missile
-// fired uses up a round of the ship's ammunition, so docking again shows
-// what is left.
+// fired uses up a round of the ammunition its launcher was armed with then,
+// so docking again shows what is left.
 //
 // From the client it reads the trigger of each of the player's weapons
 // ([3][u32 weapon id][u8 state]), the player's movement reports, target
@@ -65,6 +65,7 @@ public:
 
     DWORD Target() const { return target_; }
     bool Attacking(DWORD i) const { return attacking_[i]; }
+    // The rounds the player's launchers are armed with, left aboard.
     unsigned Missiles() const { return player_.Missiles(); }
     // The player's ship as last reported, moved on to now.
     MATH::sMovementState Player() const;

@@ -173,14 +173,22 @@ DWORD cPlayerShip::Missiles() const
     return ammo.empty() ? 0 : ammo.front().count;
 }
 
-bool cPlayerShip::FireMissile()
+DWORD cPlayerShip::Rounds(DWORD type, DWORD index) const
+{
+    for (const sAmmo& a : Flown().ammo)
+        if (a.type == type && a.index == index)
+            return a.count;
+    return 0;
+}
+
+bool cPlayerShip::FireRound(DWORD type, DWORD index)
 {
     std::vector<sAmmo>& ammo = Ship().ammo;
-    if (ammo.empty())
+    auto it = std::find_if(ammo.begin(), ammo.end(), [&](const sAmmo& a) { return a.type == type && a.index == index; });
+    if (it == ammo.end())
         return false;
-    // The last round gone, nothing of it is carried, as when all is sold.
-    if (--ammo.front().count == 0)
-        ammo.erase(ammo.begin());
+    if (--it->count == 0)
+        ammo.erase(it);
     return true;
 }
 

@@ -131,11 +131,14 @@ public:
     float Fuel() const { return FuelTotal(true); }
     float FuelCapacity() const { return FuelTotal(false); }
 
-    // The rounds the flown ship's launchers fire: the first ammunition it
-    // carries, as the client arms them.
+    // The rounds the flown ship's launchers are armed with: the first
+    // ammunition it carries, as the client arms them.
     DWORD Missiles() const;
-    // One of those rounds is fired in space; false when none is left.
-    bool FireMissile();
+    // Rounds of the ammunition (type, catalogue index) aboard the flown ship.
+    DWORD Rounds(DWORD type, DWORD index) const;
+    // One round of it is fired in space; false when none is left. The last
+    // one gone, the ship carries none of it, as when all is sold.
+    bool FireRound(DWORD type, DWORD index);
 
     // The client's report of a fuel tank's level in space (fuel burnt by
     // flying): the flown ship's fuel tank with that id takes it, kept within

@@ -33,8 +33,8 @@ public:
     DWORD challenge_ = 0;
     bool loggedin_ = false;
     std::string user_;
-    // What the player owns, shown by the world and the star base; exists
-    // once logged in and outlives both.
+    // What the player owns, shown by the world and the star base and
+    // fought with in combat; exists once logged in and outlives all three.
     std::unique_ptr<cPlayerShip> playership_;
     // The loading handshake and what follows; exists once logged in.
     std::unique_ptr<cHandshake> handshake_;

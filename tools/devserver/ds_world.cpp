@@ -177,6 +177,10 @@ std::vector<sGun> cWorld::PlayerGuns(const cPlayerShip& player)
         gun.speed = launcher ? (ammo ? ammo->speed_ : 0.0f) : d->speed_;
         gun.lifetime = launcher ? (ammo ? ammo->lifetime_ : 0.0f) : d->lifetime_;
         gun.firerate = d->firerate_;
+        if (launcher && !ship.ammo.empty()) {
+            gun.ammotype = ship.ammo.front().type;
+            gun.ammoindex = ship.ammo.front().index;
+        }
         guns.push_back(gun);
     }
     return guns;

@@ -46,6 +46,7 @@ struct sGun {
     float damage, speed, lifetime;   // of one shot (a missile's: its ammunition's)
     float firerate;                  // shots per second
     DWORD index = 0;                 // of the weapon in the catalogue
+    DWORD ammotype = 0, ammoindex = 0;   // a launcher's ammunition
 };
 
 class cWorld
