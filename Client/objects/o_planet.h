@@ -96,11 +96,13 @@ public:
     DWORD kind_;   // 0 earth-like, 1 gas giant
     DWORD id_;     // the server's planet id
     // "Diffuse" and "Weather": drawn into render targets, then kept as
-    // managed copies of them, so that a device reset does not wipe them.
+    // managed one-channel (D3DFMT_L8) copies of the targets' blue, the only
+    // channel the effect reads, so that a device reset does not wipe them.
     std::vector<GRAPHICS::cTextureObject> noisemaps_;
     std::vector<GRAPHICS::cTextureObject> weathermaps_;
     std::vector<GRAPHICS::cTextureObject> normalmaps_;   // "Normal"
-    boost::shared_ptr<GRAPHICS::cTextureObject> colourlookup_;   // "NoiseMap"
+    // "NoiseMap": the same for every planet of a kind, so shared by them.
+    boost::shared_ptr<GRAPHICS::cTextureObject> colourlookup_;
     DWORD facetextureside_;   // noise and normal maps
     DWORD mapside_;           // weather and polar maps
     float size_;              // "Planetsize"

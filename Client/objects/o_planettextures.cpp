@@ -11,6 +11,7 @@
 
 #include <boost/scoped_array.hpp>
 #include <boost/scoped_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_gpuperlin.h"
@@ -115,25 +116,46 @@ void AddPair(std::vector<cPerlinNoiseMapType>& keys, float first, float second,
     keys.emplace_back(second, gradient);
 }
 
-// A managed copy of an A8R8G8B8 target, and the low byte of each texel (its
-// blue) as 0..1. The copy survives a device reset, which leaves a render
-// target's contents undefined.
-GRAPHICS::cTextureObject KeepTarget(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
+// A managed one-channel copy of an A8R8G8B8 target's blue, which is all the
+// planet effect reads of the height and weather maps, and that blue as
+// 0..1. The copy survives a device reset, which leaves a render target's
+// contents undefined, at a quarter of the target's size.
+GRAPHICS::cTextureObject KeepBlue(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
 {
     const size_t count = size_t(target.width_) * target.height_;
-    GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_A8R8G8B8, 1);
+    GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_L8, 1);
     void* from = nullptr;
     void* to = nullptr;
     target.Lock(&from);
     copy.Lock(&to);
-    std::memcpy(to, from, count * 4);
     const BYTE* texel = static_cast<const BYTE*>(from);
+    BYTE* out = static_cast<BYTE*>(to);
     blue.resize(count);
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count; ++k) {
+        out[k] = texel[4 * k];
         blue[k] = float(texel[4 * k]) / 255.0f;
+    }
     copy.Unlock();
     target.Unlock();
     return copy;
+}
+
+// The colour lookup depends on the kind alone: planets of one kind on one
+// device share it while any of them lives.
+boost::shared_ptr<GRAPHICS::cTextureObject> SharedLookup(DWORD kind, const DWORD* colour)
+{
+    static boost::weak_ptr<GRAPHICS::cTextureObject> shared[2];
+    boost::weak_ptr<GRAPHICS::cTextureObject>& slot = shared[kind == cPlanet::KIND_GAS ? 1 : 0];
+    boost::shared_ptr<GRAPHICS::cTextureObject> lookup = slot.lock();
+    if (lookup && lookup->texture_ && lookup->texture_->device() == GRAPHICS::RenderDevice())
+        return lookup;
+    lookup.reset(new GRAPHICS::cTextureObject(kTable, kTable, D3DFMT_A8R8G8B8, 1));
+    void* bits = nullptr;
+    lookup->Lock(&bits);
+    std::memcpy(bits, colour, kTable * kTable * sizeof(DWORD));
+    lookup->Unlock();
+    slot = lookup;
+    return lookup;
 }
 
 // The application makes the noise tables at start-up; a planet made
@@ -161,20 +183,14 @@ void cPlanet::GenerateTextures()
     boost::scoped_ptr<GRAPHICS::cGpuPerlin> ownperlin;
     GRAPHICS::cGpuPerlin* perlin = Perlin(ownperlin);
 
-    // 3.
-    boost::scoped_array<DWORD> colour(new DWORD[kTable * kTable]());
-    boost::scoped_array<float> bump(new float[kTable * kTable]());
-    boost::scoped_array<BYTE> alpha(new BYTE[kTable * kTable]());
+    // 3. Every row of the tables is written.
+    boost::scoped_array<DWORD> colour(new DWORD[kTable * kTable]);
+    boost::scoped_array<float> bump(new float[kTable * kTable]);
+    boost::scoped_array<BYTE> alpha(new BYTE[kTable * kTable]);
     BuildColourGradients(colour.get(), bump.get(), alpha.get());
 
     // 4.
-    boost::shared_ptr<GRAPHICS::cTextureObject> lookup(
-        new GRAPHICS::cTextureObject(kTable, kTable, D3DFMT_A8R8G8B8, 1));
-    void* bits = nullptr;
-    lookup->Lock(&bits);
-    std::memcpy(bits, colour.get(), kTable * kTable * sizeof(DWORD));
-    lookup->Unlock();
-    colourlookup_ = lookup;
+    colourlookup_ = SharedLookup(kind_, colour.get());
 
     // 5, 6. The targets themselves are kept until they are read back: only
     // they know how to copy their contents out.
@@ -193,9 +209,12 @@ void cPlanet::GenerateTextures()
     // render targets, which a device reset would leave undefined.
     const UINT q = std::max(s / m, 1u);
     std::vector<float> height, weather;
+    void* bits = nullptr;
     for (UINT f = 0; f < kFaces; ++f) {
-        noisemaps_[f] = KeepTarget(*noisetargets[f], height);
-        weathermaps_[f] = KeepTarget(*weathertargets[f], weather);
+        noisemaps_[f] = KeepBlue(*noisetargets[f], height);
+        weathermaps_[f] = KeepBlue(*weathertargets[f], weather);
+        noisetargets[f].reset();
+        weathertargets[f].reset();
         normalmaps_[f].Lock(&bits);
         BYTE* out = static_cast<BYTE*>(bits);
         for (UINT y = 0; y < s; ++y) {
