@@ -7,6 +7,7 @@
 // Needs the runtime folder (build/run/data).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "Client/processing/p_universe.h"
 #include "Client/userinterface/u_guimanager.h"
 #include "Shared/network/n_packetparser.h"
+#include "platform/d3d9/d3d9_res.h"
 #include "support/b_benchdevice.h"
 #include "tools/devserver/ds_world.h"
 
@@ -47,9 +49,10 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Resident bytes of this process.
+// Resident bytes of this process, with freed memory handed back first.
 double ResidentBytes()
 {
+    malloc_trim(0);
     long pages = 0, resident = 0;
     FILE* f = std::fopen("/proc/self/statm", "r");
     if (f) {
@@ -201,8 +204,10 @@ void BM_EnterSpace(benchmark::State& state)
 }
 BENCHMARK(BM_EnterSpace)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Resident memory added by K planets as the status processor makes them
-// (face textures 512, maps 256, grid 40), per planet.
+// Memory added by K planets as the status processor makes them (face
+// textures 512, maps 256, grid 40), per planet: the texture bytes the device
+// holds in GL and in CPU copies, and the process's resident memory (which
+// with a software driver also holds the GL textures).
 void BM_PlanetMemory(benchmark::State& state)
 {
     cGame game(state);
@@ -210,19 +215,27 @@ void BM_PlanetMemory(benchmark::State& state)
         return;
     game.Managers(true);
     const int k = int(state.range(0));
-    double perplanet = 0.0;
+    double resident = 0.0, gl = 0.0, cpu = 0.0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<OBJECTS::cPlanet>> planets;
-        // One first, so that the shaders and the noise tables are in place.
+        // One of each kind first, so that the shaders, the noise tables and
+        // what planets share are in place.
         planets.emplace_back(new OBJECTS::cPlanet(0, 0, 99, 0.2f));
+        planets.emplace_back(new OBJECTS::cPlanet(0, 1, 98, 0.2f));
         glFinish();
         const double before = ResidentBytes();
+        const D3D9::sTextureBytes held = D3D9::TextureBytes(game.device());
         for (int i = 1; i <= k; ++i)
             planets.emplace_back(new OBJECTS::cPlanet(unsigned(i), unsigned(i) & 1, unsigned(i) * 7919u, 0.2f));
         glFinish();
-        perplanet = (ResidentBytes() - before) / double(k);
+        resident = (ResidentBytes() - before) / double(k);
+        const D3D9::sTextureBytes now = D3D9::TextureBytes(game.device());
+        gl = double(now.gl - held.gl) / double(k);
+        cpu = double(now.cpu - held.cpu) / double(k);
     }
-    state.counters["MB_per_planet"] = perplanet / 1e6;
+    state.counters["resident_MB_per_planet"] = resident / 1e6;
+    state.counters["gl_MB_per_planet"] = gl / 1e6;
+    state.counters["cpu_MB_per_planet"] = cpu / 1e6;
 }
 BENCHMARK(BM_PlanetMemory)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
 

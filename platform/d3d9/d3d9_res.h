@@ -232,6 +232,15 @@ inline bool UseContext(IDirect3DDevice9* device)
     return SDL_GL_GetCurrentContext() != nullptr;
 }
 
+// Bytes the live textures of a device hold: in GL (every level of each
+// texture made there) and in their CPU copies. For measurements.
+struct sTextureBytes
+{
+    size_t gl = 0;
+    size_t cpu = 0;
+};
+sTextureBytes TextureBytes(IDirect3DDevice9* device);
+
 // GL texture of a Direct3D texture (0 for null or system memory).
 uint32_t TextureName(IDirect3DTexture9* texture);
 

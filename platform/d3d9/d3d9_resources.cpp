@@ -3,6 +3,7 @@
 // unlock, so callers that assume pitch = width x bytes per texel are right.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/d3d9_fault.h"
@@ -27,6 +28,13 @@ const sFormatInfo kFormats[] = {
     // Signed bytes in memory order U, V, W, Q, sampled as (U, V, W, Q) in -1..1.
     {D3DFMT_Q8W8V8U8, 4, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
 };
+
+// Every texture alive, for TextureBytes.
+std::set<const cTexture*>& LiveTextures()
+{
+    static std::set<const cTexture*> live;
+    return live;
+}
 
 UINT FullChain(UINT width, UINT height)
 {
@@ -63,11 +71,28 @@ cTexture::cTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT level
     shadow_.resize(levels_);
     locked_.assign(levels_, 0);
     onlyingl_.assign(levels_, 0);
+    LiveTextures().insert(this);
 }
 
 cTexture::~cTexture()
 {
+    LiveTextures().erase(this);
     DeleteGL();
+}
+
+sTextureBytes TextureBytes(IDirect3DDevice9* device)
+{
+    sTextureBytes bytes;
+    for (const cTexture* t : LiveTextures()) {
+        if (t->device() != device)
+            continue;
+        for (UINT l = 0; l < t->levels_; ++l) {
+            if (t->name_)
+                bytes.gl += size_t(t->LevelWidth(l)) * t->LevelHeight(l) * t->format_->bytesPerTexel;
+            bytes.cpu += t->shadow_[l].capacity();
+        }
+    }
+    return bytes;
 }
 
 UINT cTexture::LevelWidth(UINT level) const { return std::max(1u, width_ >> level); }
