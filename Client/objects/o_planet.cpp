@@ -6,10 +6,13 @@
 
 #include "Client/fileio/f_modelloader.h"
 #include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shaderpramitem.h"
 #include "Client/graphics/g_shadertextureitem.h"
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Shared/math/m_visibility.h"
 
 namespace OBJECTS {
 
@@ -70,7 +73,76 @@ unsigned Clamped(unsigned value, unsigned lo, unsigned hi, const char* what)
     return v;
 }
 
+// Whether the upper 3 x 3 of m turns without scaling or mirroring, within
+// rounding: only then do distances and facing carry over from the model.
+bool Rigid(const MATH::cMatrix& m)
+{
+    const float* a = m.m;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            const float d = a[4 * i] * a[4 * j] + a[4 * i + 1] * a[4 * j + 1] + a[4 * i + 2] * a[4 * j + 2];
+            if (std::fabs(d - (i == j ? 1.0f : 0.0f)) > 1e-3f)
+                return false;
+        }
+    }
+    const float det = a[0] * (a[5] * a[10] - a[6] * a[9]) - a[1] * (a[4] * a[10] - a[6] * a[8]) +
+                      a[2] * (a[4] * a[9] - a[5] * a[8]);
+    return det > 0.0f;
+}
+
 } // namespace
+
+cPlanet::sView::sView(const MATH::cMatrix& world, float size, UINT grid) : cull(false), seen(true)
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    const GRAPHICS::cRender* render = res ? res->render_.get() : nullptr;
+    modelview = render ? world * render->view_ : world;
+    // 1. Only a rigid placement of a planet of some size is judged; anything
+    // else is drawn whole, as before.
+    if (!render || !(size > 0.0f) || !std::isfinite(size) || !Rigid(modelview))
+        return;
+    const MATH::cVector3 centre = modelview.GetTranslation();
+    radius = size;
+
+    // 2. The sphere wholly beyond one plane of the view: every triangle of
+    // it, lying inside the sphere, is clipped away.
+    MATH::sPlane planes[MATH::FRUSTUM_PLANES];
+    MATH::FrustumPlanesFromMatrix(render->projection_, planes);
+    for (const MATH::sPlane& p : planes) {
+        const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        if (length > 0.0f && p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d < -radius * 1.01f * length) {
+            seen = false;
+            return;
+        }
+    }
+
+    // 3. Facing needs a perspective camera outside the sphere.
+    const float* proj = render->projection_.m;
+    eye = -centre / radius;
+    if (!(proj[11] > 0.0f) || proj[15] != 0.0f || eye.LengthSquared() <= 1.0f)
+        return;
+    // A face's triangles turn their planes within kFaceCone of the face's
+    // axis, and each plane lies at least
+    // the cosine of twice a cell's angle from the centre.
+    const float cell = 2.0f * std::atan(2.0f / float(std::max<UINT>(grid, 1)));
+    nearest = std::cos(std::min(cell, kFaceCone));
+    cull = true;
+}
+
+bool cPlanet::sView::Faces(const MATH::cMatrix& face) const
+{
+    if (!cull)
+        return true;
+    // The face's axis is its model z, the camera at the origin: a triangle
+    // shows its front when its normal n has n . eye above its plane's
+    // distance. Over the cone about the axis n . eye is at most
+    // |eye| cos(max(0, angle(axis, eye) - kFaceCone)).
+    const MATH::cVector3 axis(face.m[8], face.m[9], face.m[10]);
+    const float length = std::sqrt(eye.LengthSquared());
+    const float c = std::min(std::max(axis.Dot(eye) / (std::sqrt(axis.LengthSquared()) * length), -1.0f), 1.0f);
+    const float apart = std::max(std::acos(c) - kFaceCone, 0.0f);
+    return length * std::cos(apart) > nearest;
+}
 
 cPlanet::cPlanet()
     : kind_(KIND_EARTH), id_(0), facetextureside_(0), mapside_(0), size_(0.0f), grid_(0), seed_(0)
@@ -246,23 +318,34 @@ void cPlanet::Draw(const MATH::cMatrix* world, float size)
         return;
     const MATH::cMatrix w = world ? *world : MATH::cMatrix();
 
+    // 2-4. A planet is drawn only once it has every face's textures. The
+    // effect culls the faces' back sides: a face turned wholly away, or a
+    // planet outside the view, would draw nothing and is not sent.
+    const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
+    if (faces < kFaces || !colourlookup_)
+        return;
+    const sView view(w, size, grid_);
+    if (!view.seen)
+        return;
+    for (UINT f = 0; f < kFaces; ++f)
+        if (view.Faces(FaceRotation(f) * view.modelview))
+            DrawFace(f, w, size);
+}
+
+void cPlanet::DrawFace(UINT face, const MATH::cMatrix& world, float size)
+{
+    if (!facemesh_ || face >= kFaces || face >= noisemaps_.size() || face >= weathermaps_.size() ||
+        face >= normalmaps_.size() || !colourlookup_)
+        return;
     // 1.
     std::vector<GRAPHICS::cShaderPramItem> prams(1);
     prams[0].pram_ = FloatPram("Planetsize", size);
     prams[0].rangeindex_ = 0;
-
-    // 2-4. A planet is drawn only once it has every face's textures.
-    const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
-    std::vector<GRAPHICS::cShaderTextureItem> textures;
-    for (UINT f = 0; f < faces && colourlookup_; ++f) {
-        textures.push_back(TextureItem("Diffuse", &noisemaps_[f]));
-        textures.push_back(TextureItem("Weather", &weathermaps_[f]));
-        textures.push_back(TextureItem("Normal", &normalmaps_[f]));
-        textures.push_back(TextureItem("NoiseMap", colourlookup_.get()));
-        const MATH::cMatrix face = FaceRotation(f) * w;
-        facemesh_->Render(&face, &prams, &textures);
-        textures.clear();
-    }
+    const std::vector<GRAPHICS::cShaderTextureItem> textures = {
+        TextureItem("Diffuse", &noisemaps_[face]), TextureItem("Weather", &weathermaps_[face]),
+        TextureItem("Normal", &normalmaps_[face]), TextureItem("NoiseMap", colourlookup_.get())};
+    const MATH::cMatrix turned = FaceRotation(face) * world;
+    facemesh_->Render(&turned, &prams, &textures);
 }
 
 } // namespace OBJECTS

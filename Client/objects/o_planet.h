@@ -64,7 +64,10 @@ public:
     // The six faces with `world` (null: identity) and `size` as
     // "Planetsize". The universe passes a matrix moved relative to the
     // player and a size times 1000.
+    // Faces that cannot be seen are left out (see sView).
     virtual void Draw(const MATH::cMatrix* world, float size);
+    // Face `face` alone with `world` and `size`, seen or not.
+    void DrawFace(UINT face, const MATH::cMatrix& world, float size);
 
     // Whether a kind and size announced by the server make a planet: kind 0
     // or 1, a finite size above 0. The status processor drops anything else.
@@ -109,6 +112,29 @@ public:
     DWORD grid_;              // mesh cells along a face edge
     DWORD seed_;              // its three low bytes offset the noise
     MATH::cThrustMovement movement_;
+
+    // What of a planet the camera can see: whether any of it is in the view,
+    // and which faces can turn their front to the camera. The planet effect
+    // culls back sides, so the faces that cannot draw nothing.
+    struct sView
+    {
+        // A face's triangles turn no further than this from its axis, in
+        // radians: its corners lie 54.8 degrees (0.956) out.
+        static constexpr float kFaceCone = 0.97f;
+        // Placed by `world` (the face rotation not yet applied), drawn
+        // `size` large on a mesh of `grid` cells, seen by the renderer's
+        // camera.
+        sView(const MATH::cMatrix& world, float size, UINT grid);
+        // `face`: the face's rotation times modelview.
+        bool Faces(const MATH::cMatrix& face) const;
+
+        MATH::cMatrix modelview;   // world x view
+        bool cull;                 // false: every face is drawn
+        bool seen;                 // false: nothing of the planet is in the view
+        MATH::cVector3 eye;        // the camera in the planet's frame, in radii
+        float radius = 0.0f;
+        float nearest = 1.0f;      // the least plane distance of a triangle, in radii
+    };
 
 protected:
     // A planet with no mesh and no textures, which draws nothing: for
