@@ -275,6 +275,17 @@ void PlanetFrames(benchmark::State& state, bool planets)
     GRAPHICS::cRender& render = *game.resource().render_;
     IDirect3DDevice9* device = game.device();
     FacePlanets(render, universe);
+    // The faces the planets send, as the universe places them.
+    int faces = 0;
+    const MATH::cVector3 offset = -universe.traces_.back().position * 1000.0f;
+    for (const OBJECTS::cPlanet* planet : universe.planets_) {
+        MATH::cMatrix world = planet->WorldMatrix();
+        world.SetTranslation(offset);
+        const OBJECTS::cPlanet::sView view(world, planet->size_ * 1000.0f, planet->grid_);
+        for (UINT f = 0; f < OBJECTS::cPlanet::kFaces && view.seen && planets; ++f)
+            faces += view.Faces(OBJECTS::cPlanet::FaceRotation(f) * view.modelview) ? 1 : 0;
+    }
+    state.counters["faces"] = faces;
     for (auto _ : state) {
         render.BeginRender();
         device->BeginScene();
