@@ -21,6 +21,7 @@
 namespace GRAPHICS {
 class cBasicModel;
 class cRenderTargetTexture;
+class cStandardVBObject;
 } // namespace GRAPHICS
 
 namespace OBJECTS {
@@ -89,6 +90,20 @@ public:
     // render target itself, which alone can be read back.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
                                                                        const MATH::cMatrix& position);
+    // The same with a polar texture and a weather quad that serve all faces.
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(
+        GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+        const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad);
+    // A polar map as an L8 texture of the map side (one of the wrong size
+    // reads as the equator).
+    GRAPHICS::cTextureObject PolarTexture(const std::vector<float>& polarmap) const;
+    // The quad the weather maps are drawn with, in the static vertex buffer
+    // (null without vertex buffers).
+    static boost::shared_ptr<GRAPHICS::cStandardVBObject> WeatherQuad();
+    // Face f's normal map from its height and weather fields and the bump
+    // and alpha tables.
+    void BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+                        const float* bump, const BYTE* alpha);
     // 256 x 256 each: colour (A8R8G8B8), normal-map strength and alpha, row
     // = weather, column = height.
     void BuildColourGradients(DWORD* colour, float* bump, BYTE* alpha) const;

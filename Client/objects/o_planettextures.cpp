@@ -173,7 +173,7 @@ GRAPHICS::cGpuPerlin* Perlin(boost::scoped_ptr<GRAPHICS::cGpuPerlin>& own)
 
 void cPlanet::GenerateTextures()
 {
-    const UINT s = facetextureside_, m = mapside_;
+    const UINT s = facetextureside_;
 
     // 1.
     std::vector<float> polar[2];
@@ -192,59 +192,72 @@ void cPlanet::GenerateTextures()
     // 4.
     colourlookup_ = SharedLookup(kind_, colour.get());
 
-    // 5, 6. The targets themselves are kept until they are read back: only
-    // they know how to copy their contents out.
+    // 5, 6. The polar textures and the weather quad serve all six faces, and
+    // the quad is in the vertex buffer before any face is drawn: a buffer
+    // changed while drawings that read it are still queued would wait for
+    // them all.
+    GRAPHICS::cTextureObject polartextures[2] = {PolarTexture(polar[0]), PolarTexture(polar[1])};
+    const boost::shared_ptr<GRAPHICS::cStandardVBObject> quad = WeatherQuad();
     const MATH::cMatrix offset = SeedOffset(seed_);
-    std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
-    for (UINT f = 0; f < kFaces; ++f) {
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noisetarget, weathertarget;
+    auto draw = [&](UINT f) {
         const MATH::cMatrix position = FaceRotation(f) * offset;
-        boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
-            facemesh_, position, s, s, kHeightFrequency, kHeightOctaves, kPersistence));
-        noisetargets.push_back(noise);
-        noisemaps_.push_back(*noise);
-        weathertargets.push_back(RenderWeatherMap(polar[f < 4 ? 0 : 1], position));
-    }
+        noisetarget.reset(perlin->RenderNoiseTexture(facemesh_, position, s, s, kHeightFrequency, kHeightOctaves,
+                                                     kPersistence));
+        noisemaps_.push_back(*noisetarget);
+        weathertarget = RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad);
+    };
 
-    // 7. The maps read back are kept as managed copies in place of the
-    // render targets, which a device reset would leave undefined.
-    const UINT q = std::max(s / m, 1u);
+    // 7. Face by face the maps are read back and kept as managed copies in
+    // place of the render targets, which a device reset would leave
+    // undefined; the next face is drawn while this one's normal map is
+    // worked out.
     std::vector<float> height, weather;
-    void* bits = nullptr;
+    draw(0);
     for (UINT f = 0; f < kFaces; ++f) {
-        noisemaps_[f] = KeepBlue(*noisetargets[f], height);
-        weathermaps_[f] = KeepBlue(*weathertargets[f], weather);
-        noisetargets[f].reset();
-        weathertargets[f].reset();
-        normalmaps_[f].Lock(&bits);
-        BYTE* out = static_cast<BYTE*>(bits);
-        for (UINT y = 0; y < s; ++y) {
-            for (UINT x = 0; x < s; ++x) {
-                // 7.1
-                const float h = height[size_t(y) * s + x];
-                float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
-                float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
-                dx *= kSlopeScale * float(s);
-                dy *= kSlopeScale * float(s);
-                // 7.2 The weather map is coarser; a face side that is not a
-                // multiple of it must not read past its last row or column.
-                const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
-                const float w = weather[size_t(wy) * m + wx];
-                const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
-                // 7.3
-                dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
-                dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
-                // 7.4
-                const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
-                // 7.5 Red the x slope, green the y slope, blue the z part.
-                BYTE* t = out + 4 * (size_t(y) * s + x);
-                t[0] = BYTE(int(z));
-                t[1] = BYTE(int(dy + 128.0f));
-                t[2] = BYTE(int(dx + 128.0f));
-                t[3] = alpha[i];
-            }
-        }
-        normalmaps_[f].Unlock();
+        noisemaps_[f] = KeepBlue(*noisetarget, height);
+        weathermaps_[f] = KeepBlue(*weathertarget, weather);
+        if (f + 1 < kFaces)
+            draw(f + 1);
+        BuildNormalMap(f, height, weather, bump.get(), alpha.get());
     }
+}
+
+void cPlanet::BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+                             const float* bump, const BYTE* alpha)
+{
+    const UINT s = facetextureside_, m = mapside_;
+    const UINT q = std::max(s / m, 1u);
+    void* bits = nullptr;
+    normalmaps_[f].Lock(&bits);
+    BYTE* out = static_cast<BYTE*>(bits);
+    for (UINT y = 0; y < s; ++y) {
+        for (UINT x = 0; x < s; ++x) {
+            // 7.1
+            const float h = height[size_t(y) * s + x];
+            float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
+            float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
+            dx *= kSlopeScale * float(s);
+            dy *= kSlopeScale * float(s);
+            // 7.2 The weather map is coarser; a face side that is not a
+            // multiple of it must not read past its last row or column.
+            const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
+            const float w = weather[size_t(wy) * m + wx];
+            const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
+            // 7.3
+            dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
+            dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
+            // 7.4
+            const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
+            // 7.5 Red the x slope, green the y slope, blue the z part.
+            BYTE* t = out + 4 * (size_t(y) * s + x);
+            t[0] = BYTE(int(z));
+            t[1] = BYTE(int(dy + 128.0f));
+            t[2] = BYTE(int(dx + 128.0f));
+            t[3] = alpha[i];
+        }
+    }
+    normalmaps_[f].Unlock();
 }
 
 void cPlanet::BuildPolarMaps(std::vector<float> maps[2]) const
@@ -275,8 +288,42 @@ void cPlanet::BuildPolarMaps(std::vector<float> maps[2]) const
     }
 }
 
+GRAPHICS::cTextureObject cPlanet::PolarTexture(const std::vector<float>& polarmap) const
+{
+    // A polar map of the wrong size (not ours) reads as the equator.
+    const UINT m = mapside_;
+    GRAPHICS::cTextureObject polar(m, m, D3DFMT_L8, 1);
+    void* bits = nullptr;
+    polar.Lock(&bits);
+    BYTE* texel = static_cast<BYTE*>(bits);
+    for (size_t k = 0; k < size_t(m) * m; ++k)
+        texel[k] = k < polarmap.size() ? BYTE(int(polarmap[k] * 255.0f)) : BYTE(int(kPolarMax * 255.0f));
+    polar.Unlock();
+    return polar;
+}
+
+boost::shared_ptr<GRAPHICS::cStandardVBObject> cPlanet::WeatherQuad()
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad;
+    if (res && res->vertexbuffers_)
+        quad = res->vertexbuffers_->AddObject(false, GRAPHICS::VERTEX_T, 6);
+    if (quad)
+        quad->SetTexturedQuadUV(0, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f);
+    return quad;
+}
+
 boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(const std::vector<float>& polarmap,
                                                                            const MATH::cMatrix& position)
+{
+    // 2, 3.
+    GRAPHICS::cTextureObject polar = PolarTexture(polarmap);
+    return RenderWeatherMap(polar, position, WeatherQuad());
+}
+
+boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
+    GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+    const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad)
 {
     const UINT m = mapside_;
     PROCESSING::cResource* res = PROCESSING::g_resource;
@@ -287,23 +334,9 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
     boost::scoped_ptr<GRAPHICS::cRenderTargetTexture> noise(
         perlin->RenderNoiseTexture(facemesh_, position, m, m, kWeatherFrequency, kWeatherOctaves, kPersistence));
 
-    // 2. A polar map of the wrong size (not ours) reads as the equator.
-    GRAPHICS::cTextureObject polar(m, m, D3DFMT_L8, 1);
-    void* bits = nullptr;
-    polar.Lock(&bits);
-    BYTE* texel = static_cast<BYTE*>(bits);
-    for (size_t k = 0; k < size_t(m) * m; ++k)
-        texel[k] = k < polarmap.size() ? BYTE(int(polarmap[k] * 255.0f)) : BYTE(int(kPolarMax * 255.0f));
-    polar.Unlock();
-
     // 3.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
         new GRAPHICS::cRenderTargetTexture(m, m, D3DFMT_A8R8G8B8));
-    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad;
-    if (res && res->vertexbuffers_)
-        quad = res->vertexbuffers_->AddObject(false, GRAPHICS::VERTEX_T, 6);
-    if (quad)
-        quad->SetTexturedQuadUV(0, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f);
 
     // 4. Placed in the static buffer when the target's scene begins.
     MATH::cMatrix proj;
@@ -331,7 +364,7 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
     }
     target->EndRender();
 
-    // 5. The noise target, the quad and the polar texture go with this scope.
+    // 5. The noise target goes with this scope.
     weathermaps_.push_back(*target);
     return target;
 }
