@@ -342,6 +342,12 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
     MATH::cMatrix proj;
     proj.SetOrthographic(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     target->BeginRender();
+    // Its vertices are in the buffer now. Drawn here without the object's
+    // own Draw, nothing else marks them so; left marked, every later scene
+    // would copy the whole static buffer again and wait for the drawings
+    // queued on it.
+    if (quad && res->vertexbuffers_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_))
+        quad->changed_ = 0;
     try {
         if (quad && res->shaders_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_)) {
             GRAPHICS::cShader* shader = res->shaders_->GetShader(kShader);
