@@ -199,26 +199,23 @@ void cPlanet::GenerateTextures()
     GRAPHICS::cTextureObject polartextures[2] = {PolarTexture(polar[0]), PolarTexture(polar[1])};
     const boost::shared_ptr<GRAPHICS::cStandardVBObject> quad = WeatherQuad();
     const MATH::cMatrix offset = SeedOffset(seed_);
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noisetarget, weathertarget;
-    auto draw = [&](UINT f) {
-        const MATH::cMatrix position = FaceRotation(f) * offset;
-        noisetarget.reset(perlin->RenderNoiseTexture(facemesh_, position, s, s, kHeightFrequency, kHeightOctaves,
-                                                     kPersistence));
-        noisemaps_.push_back(*noisetarget);
-        weathertarget = RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad);
-    };
-
-    // 7. Face by face the maps are read back and kept as managed copies in
-    // place of the render targets, which a device reset would leave
-    // undefined; the next face is drawn while this one's normal map is
-    // worked out.
-    std::vector<float> height, weather;
-    draw(0);
+    std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
     for (UINT f = 0; f < kFaces; ++f) {
-        noisemaps_[f] = KeepBlue(*noisetarget, height);
-        weathermaps_[f] = KeepBlue(*weathertarget, weather);
-        if (f + 1 < kFaces)
-            draw(f + 1);
+        const MATH::cMatrix position = FaceRotation(f) * offset;
+        noisetargets.emplace_back(perlin->RenderNoiseTexture(facemesh_, position, s, s, kHeightFrequency,
+                                                             kHeightOctaves, kPersistence));
+        noisemaps_.push_back(*noisetargets.back());
+        weathertargets.push_back(RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad));
+    }
+
+    // 7. The maps read back are kept as managed copies in place of the
+    // render targets, which a device reset would leave undefined.
+    std::vector<float> height, weather;
+    for (UINT f = 0; f < kFaces; ++f) {
+        noisemaps_[f] = KeepBlue(*noisetargets[f], height);
+        weathermaps_[f] = KeepBlue(*weathertargets[f], weather);
+        noisetargets[f].reset();
+        weathertargets[f].reset();
         BuildNormalMap(f, height, weather, bump.get(), alpha.get());
     }
 }
