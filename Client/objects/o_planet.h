@@ -15,6 +15,7 @@
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Shared/math/m_matrix.h"
+#include "Shared/math/m_plane.h"
 #include "Shared/math/m_thrustmovement.h"
 #include "platform/win32/w32_types.h"
 
@@ -69,6 +70,10 @@ public:
     virtual void Draw(const MATH::cMatrix* world, float size);
     // Face `face` alone with `world` and `size`, seen or not.
     void DrawFace(UINT face, const MATH::cMatrix& world, float size);
+    // The same for triangles firsttriangle .. + triangles of the face mesh,
+    // which use vertices firstvertex .. + vertices.
+    void DrawRows(UINT face, const MATH::cMatrix& world, float size, DWORD firsttriangle, DWORD triangles,
+                  DWORD firstvertex, DWORD vertices);
 
     // Whether a kind and size announced by the server make a planet: kind 0
     // or 1, a finite size above 0. The status processor drops anything else.
@@ -128,9 +133,26 @@ public:
     DWORD seed_;              // its three low bytes offset the noise
     MATH::cThrustMovement movement_;
 
+    // A run of whole cell rows of the face mesh, a contiguous range of its
+    // triangles, with what bounds it on the unit sphere: the cone its
+    // triangles turn within and a sphere around its vertices.
+    struct sBand
+    {
+        DWORD firsttriangle, triangles, firstvertex, vertices;
+        MATH::cVector3 axis;   // unit
+        float cone;            // radians
+        MATH::cVector3 centre;
+        float radius;
+    };
+    // The face mesh's rows in up to kBands bands, top row first.
+    static constexpr UINT kBands = 8;
+    static std::vector<sBand> Bands(UINT grid);
+    std::vector<sBand> bands_;   // of the face mesh
+
     // What of a planet the camera can see: whether any of it is in the view,
-    // and which faces can turn their front to the camera. The planet effect
-    // culls back sides, so the faces that cannot draw nothing.
+    // and which faces and bands of a face can turn their front to the
+    // camera. The planet effect culls back sides and the view clips what
+    // lies outside it, so what cannot be seen draws nothing.
     struct sView
     {
         // A face's triangles turn no further than this from its axis, in
@@ -142,13 +164,19 @@ public:
         sView(const MATH::cMatrix& world, float size, UINT grid);
         // `face`: the face's rotation times modelview.
         bool Faces(const MATH::cMatrix& face) const;
+        bool Shows(const MATH::cMatrix& face, const sBand& band) const;
 
         MATH::cMatrix modelview;   // world x view
-        bool cull;                 // false: every face is drawn
+        bool judged;               // false: everything is drawn
+        bool cull;                 // false: every face and band turns to the camera
         bool seen;                 // false: nothing of the planet is in the view
         MATH::cVector3 eye;        // the camera in the planet's frame, in radii
         float radius = 0.0f;
         float nearest = 1.0f;      // the least plane distance of a triangle, in radii
+        MATH::sPlane planes[MATH::FRUSTUM_PLANES];   // the view's, in camera space, unit normals
+
+    private:
+        bool Turns(const MATH::cVector3& axis, float cone) const;
     };
 
 protected:

@@ -11,6 +11,10 @@
 
 using OBJECTS::cPlanet;
 
+namespace {
+const int kRounds = 60;
+}
+
 TEST(PlanetCulling, LeavingOutUnseenFacesAndPlanetsChangesNoPixel)
 {
     PLANETTEST::cPlanetApp app;
@@ -35,8 +39,8 @@ TEST(PlanetCulling, LeavingOutUnseenFacesAndPlanetsChangesNoPixel)
     for (unsigned grid : {1u, 10u, 40u}) {
         SCOPED_TRACE(grid);
         std::unique_ptr<cPlanet> planet(new cPlanet(1, grid & 1, 4321, 32, 16, 1.0f, grid));
-        int sent = 0, unseen = 0, lit = 0;
-        for (int round = 0; round < 40; ++round) {
+        int sent = 0, unseen = 0, lit = 0, bands = 0;
+        for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(round);
             // A random turn, a place ahead, to the side, behind or beyond the
             // far plane, and a size from far smaller than the distance to
@@ -54,8 +58,14 @@ TEST(PlanetCulling, LeavingOutUnseenFacesAndPlanetsChangesNoPixel)
 
             const cPlanet::sView view(world, size, grid);
             int faces = 0;
-            for (UINT f = 0; f < cPlanet::kFaces && view.seen; ++f)
-                faces += view.Faces(cPlanet::FaceRotation(f) * view.modelview) ? 1 : 0;
+            for (UINT f = 0; f < cPlanet::kFaces && view.seen; ++f) {
+                const MATH::cMatrix face = cPlanet::FaceRotation(f) * view.modelview;
+                if (!view.Faces(face))
+                    continue;
+                ++faces;
+                for (const cPlanet::sBand& band : planet->bands_)
+                    bands += view.Shows(face, band) ? 1 : 0;
+            }
             sent += faces;
             unseen += view.seen ? 0 : 1;
 
@@ -68,10 +78,11 @@ TEST(PlanetCulling, LeavingOutUnseenFacesAndPlanetsChangesNoPixel)
             for (size_t i = 0; i < whole.size(); i += 4)
                 lit += whole[i] + whole[i + 1] + whole[i + 2] > 0 ? 1 : 0;
         }
-        // The rounds show the planet, and most of the faces and some whole
-        // planets were left out.
+        // The rounds show the planet, and many faces, more of their rows and
+        // some whole planets were left out.
         EXPECT_GT(lit, 1000);
-        EXPECT_LT(sent, 40 * 6 * 2 / 3);
-        EXPECT_GT(unseen, 5);
+        EXPECT_LT(sent, kRounds * 6 * 2 / 3);
+        EXPECT_LT(bands, sent * int(planet->bands_.size()));
+        EXPECT_GT(unseen, kRounds / 8);
     }
 }
