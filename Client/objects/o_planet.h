@@ -145,7 +145,7 @@ public:
         float radius;
     };
     // The face mesh's rows in up to kBands bands, top row first.
-    static constexpr UINT kBands = 8;
+    static constexpr UINT kBands = 20;
     static std::vector<sBand> Bands(UINT grid);
     std::vector<sBand> bands_;   // of the face mesh
 
