@@ -262,8 +262,10 @@ void FacePlanets(GRAPHICS::cRender& render, const PROCESSING::cUniverse& univers
     render.light_ = light;
 }
 
-// One frame: clear, the planets (or nothing, the reference), present, finish.
-void PlanetFrames(benchmark::State& state, bool planets)
+// One frame: clear, the planets (or nothing, the reference), present,
+// finish; the camera facing the planets, or at the start's heading, which
+// has them behind it.
+void PlanetFrames(benchmark::State& state, bool planets, bool facing = true)
 {
     cGame game(state);
     if (!game.device())
@@ -275,17 +277,26 @@ void PlanetFrames(benchmark::State& state, bool planets)
     GRAPHICS::cRender& render = *game.resource().render_;
     IDirect3DDevice9* device = game.device();
     FacePlanets(render, universe);
-    // The faces the planets send, as the universe places them.
-    int faces = 0;
+    if (!facing)
+        render.SetViewMatrix(MATH::cMatrix());
+    // The faces and triangles the planets send, as the universe places them.
+    int faces = 0, triangles = 0;
     const MATH::cVector3 offset = -universe.traces_.back().position * 1000.0f;
     for (const OBJECTS::cPlanet* planet : universe.planets_) {
         MATH::cMatrix world = planet->WorldMatrix();
         world.SetTranslation(offset);
         const OBJECTS::cPlanet::sView view(world, planet->size_ * 1000.0f, planet->grid_);
-        for (UINT f = 0; f < OBJECTS::cPlanet::kFaces && view.seen && planets; ++f)
-            faces += view.Faces(OBJECTS::cPlanet::FaceRotation(f) * view.modelview) ? 1 : 0;
+        for (UINT f = 0; f < OBJECTS::cPlanet::kFaces && view.seen && planets; ++f) {
+            const MATH::cMatrix face = OBJECTS::cPlanet::FaceRotation(f) * view.modelview;
+            if (!view.Faces(face))
+                continue;
+            ++faces;
+            for (const OBJECTS::cPlanet::sBand& band : planet->bands_)
+                triangles += view.Shows(face, band) ? int(band.triangles) : 0;
+        }
     }
     state.counters["faces"] = faces;
+    state.counters["triangles"] = triangles;
     for (auto _ : state) {
         render.BeginRender();
         device->BeginScene();
@@ -310,5 +321,11 @@ void BM_TwoPlanetFrame(benchmark::State& state)
     PlanetFrames(state, true);
 }
 BENCHMARK(BM_TwoPlanetFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoPlanetFrameFromTheStart(benchmark::State& state)
+{
+    PlanetFrames(state, true, false);
+}
+BENCHMARK(BM_TwoPlanetFrameFromTheStart)->Unit(benchmark::kMicrosecond);
 
 } // namespace
