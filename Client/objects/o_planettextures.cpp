@@ -202,9 +202,10 @@ void cPlanet::GenerateTextures()
     std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
     for (UINT f = 0; f < kFaces; ++f) {
         const MATH::cMatrix position = FaceRotation(f) * offset;
-        noisetargets.emplace_back(perlin->RenderNoiseTexture(facemesh_, position, s, s, kHeightFrequency,
-                                                             kHeightOctaves, kPersistence));
-        noisemaps_.push_back(*noisetargets.back());
+        const boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
+            facemesh_, position, s, s, kHeightFrequency, kHeightOctaves, kPersistence));
+        noisetargets.push_back(noise);
+        noisemaps_.push_back(*noise);
         weathertargets.push_back(RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad));
     }
 
