@@ -6,10 +6,13 @@
 
 #include "Client/fileio/f_modelloader.h"
 #include "Client/graphics/g_basicmodel.h"
+#include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shaderpramitem.h"
 #include "Client/graphics/g_shadertextureitem.h"
 #include "Client/graphics/g_vertexformats.h"
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Shared/math/m_visibility.h"
 
 namespace OBJECTS {
 
@@ -70,7 +73,135 @@ unsigned Clamped(unsigned value, unsigned lo, unsigned hi, const char* what)
     return v;
 }
 
+// Whether the upper 3 x 3 of m turns without scaling or mirroring, within
+// rounding: only then do distances and facing carry over from the model.
+bool Rigid(const MATH::cMatrix& m)
+{
+    const float* a = m.m;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            const float d = a[4 * i] * a[4 * j] + a[4 * i + 1] * a[4 * j + 1] + a[4 * i + 2] * a[4 * j + 2];
+            if (std::fabs(d - (i == j ? 1.0f : 0.0f)) > 1e-3f)
+                return false;
+        }
+    }
+    const float det = a[0] * (a[5] * a[10] - a[6] * a[9]) - a[1] * (a[4] * a[10] - a[6] * a[8]) +
+                      a[2] * (a[4] * a[9] - a[5] * a[8]);
+    return det > 0.0f;
+}
+
 } // namespace
+
+cPlanet::sView::sView(const MATH::cMatrix& world, float size, UINT grid)
+    : judged(false), cull(false), seen(true), planes()
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    const GRAPHICS::cRender* render = res ? res->render_.get() : nullptr;
+    modelview = render ? world * render->view_ : world;
+    // 1. Only a rigid placement of a planet of some size is judged; anything
+    // else is drawn whole.
+    if (!render || !(size > 0.0f) || !std::isfinite(size) || !Rigid(modelview))
+        return;
+    const MATH::cVector3 centre = modelview.GetTranslation();
+    radius = size;
+    MATH::FrustumPlanesFromMatrix(render->projection_, planes);
+    for (MATH::sPlane& p : planes) {
+        const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        if (!(length > 0.0f) || !std::isfinite(length))
+            return;
+        p = {p.a / length, p.b / length, p.c / length, p.d / length};
+    }
+    judged = true;
+
+    // 2. The sphere wholly beyond one plane of the view: every triangle of
+    // it, lying inside the sphere, is clipped away.
+    for (const MATH::sPlane& p : planes) {
+        if (p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d < -radius * 1.01f) {
+            seen = false;
+            return;
+        }
+    }
+
+    // 3. Facing needs a perspective camera outside the sphere.
+    const float* proj = render->projection_.m;
+    eye = -centre / radius;
+    if (!(proj[11] > 0.0f) || proj[15] != 0.0f || eye.LengthSquared() <= 1.0f)
+        return;
+    // Each triangle's plane lies at least the cosine of twice a cell's angle
+    // from the centre.
+    const float cell = 2.0f * std::atan(2.0f / float(std::max<UINT>(grid, 1)));
+    nearest = std::cos(std::min(cell, kFaceCone));
+    cull = true;
+}
+
+bool cPlanet::sView::Turns(const MATH::cVector3& axis, float cone) const
+{
+    // The camera at the origin: a triangle shows its front when its normal
+    // n has n . eye above its plane's distance. Over a cone about `axis`
+    // n . eye is at most |eye| cos(max(0, angle(axis, eye) - cone)).
+    const float length = std::sqrt(eye.LengthSquared());
+    const float c = std::min(std::max(axis.Dot(eye) / (std::sqrt(axis.LengthSquared()) * length), -1.0f), 1.0f);
+    const float apart = std::max(std::acos(c) - cone, 0.0f);
+    return length * std::cos(apart) > nearest;
+}
+
+bool cPlanet::sView::Faces(const MATH::cMatrix& face) const
+{
+    // The face's axis is its model z.
+    return !cull || Turns(MATH::cVector3(face.m[8], face.m[9], face.m[10]), kFaceCone);
+}
+
+bool cPlanet::sView::Shows(const MATH::cMatrix& face, const sBand& band) const
+{
+    if (!judged)
+        return true;
+    const MATH::cVector3 centre = (band.centre * radius) * face + face;
+    for (const MATH::sPlane& p : planes)
+        if (p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d < -band.radius * radius * 1.01f)
+            return false;
+    return !cull || Turns(band.axis * face, band.cone);
+}
+
+std::vector<cPlanet::sBand> cPlanet::Bands(UINT grid)
+{
+    const UINT n = std::min<UINT>(std::max<UINT>(grid, 1), kMaxGrid), count = std::min(n, kBands);
+    std::vector<sBand> bands;
+    for (UINT b = 0; b < count; ++b) {
+        const UINT r0 = n * b / count, r1 = n * (b + 1) / count;   // cell rows r0 .. r1 - 1
+        sBand band;
+        band.firsttriangle = 2 * n * r0;
+        band.triangles = 2 * n * (r1 - r0);
+        band.firstvertex = r0 * (n + 1);
+        band.vertices = (r1 - r0 + 1) * (n + 1);
+        // The vertices of rows r0 .. r1, as the face mesh places them.
+        std::vector<MATH::cVector3> points;
+        MATH::cVector3 sum(0, 0, 0), lo(2, 2, 2), hi(-2, -2, -2);
+        for (UINT r = r0; r <= r1; ++r) {
+            for (UINT c = 0; c <= n; ++c) {
+                MATH::cVector3 p(1.0f - 2.0f * float(c) / float(n), 1.0f - 2.0f * float(r) / float(n), kFaceDepth);
+                p.Normalize();
+                points.push_back(p);
+                sum += p;
+                lo = MATH::cVector3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = MATH::cVector3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            }
+        }
+        band.axis = sum;
+        band.axis.Normalize();
+        band.centre = (lo + hi) * 0.5f;
+        float widest = 0.0f, farthest = 0.0f;
+        for (const MATH::cVector3& p : points) {
+            widest = std::max(widest, std::acos(std::min(std::max(p.Dot(band.axis), -1.0f), 1.0f)));
+            farthest = std::max(farthest, std::sqrt(MATH::LengthSquared(p - band.centre)));
+        }
+        // A triangle's plane turns towards the middle of its corners, inside
+        // their cone; a little more is allowed for rounding.
+        band.cone = widest + 0.01f;
+        band.radius = farthest * 1.001f;
+        bands.push_back(band);
+    }
+    return bands;
+}
 
 cPlanet::cPlanet()
     : kind_(KIND_EARTH), id_(0), facetextureside_(0), mapside_(0), size_(0.0f), grid_(0), seed_(0)
@@ -238,6 +369,7 @@ void cPlanet::BuildFaceMesh()
     FILEIO::cModelLoader::CreateBuffers(mesh.get());
     mesh->ComputeBounds();
     facemesh_ = mesh;
+    bands_ = Bands(n);
 }
 
 void cPlanet::Draw(const MATH::cMatrix* world, float size)
@@ -246,23 +378,79 @@ void cPlanet::Draw(const MATH::cMatrix* world, float size)
         return;
     const MATH::cMatrix w = world ? *world : MATH::cMatrix();
 
+    // 2-4. A planet is drawn only once it has every face's textures. The
+    // effect culls the faces' back sides and the view clips what lies
+    // outside it: a face or a run of its rows that can only be turned away
+    // or outside, or a planet outside the view, would draw nothing and is
+    // not sent.
+    const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
+    if (faces < kFaces || !colourlookup_)
+        return;
+    const sView view(w, size, grid_);
+    if (!view.seen)
+        return;
+    for (UINT f = 0; f < kFaces; ++f) {
+        const MATH::cMatrix face = FaceRotation(f) * view.modelview;
+        if (!view.Faces(face))
+            continue;
+        // Neighbouring bands that show are drawn as one run.
+        size_t b = 0;
+        while (b < bands_.size()) {
+            if (!view.Shows(face, bands_[b])) {
+                ++b;
+                continue;
+            }
+            size_t e = b + 1;
+            while (e < bands_.size() && view.Shows(face, bands_[e]))
+                ++e;
+            if (b == 0 && e == bands_.size()) {
+                DrawFace(f, w, size);
+            } else {
+                const sBand& first = bands_[b];
+                const sBand& last = bands_[e - 1];
+                DrawRows(f, w, size, first.firsttriangle, last.firsttriangle + last.triangles - first.firsttriangle,
+                         first.firstvertex, last.firstvertex + last.vertices - first.firstvertex);
+            }
+            b = e;
+        }
+        if (bands_.empty())
+            DrawFace(f, w, size);
+    }
+}
+
+void cPlanet::DrawRows(UINT face, const MATH::cMatrix& world, float size, DWORD firsttriangle, DWORD triangles,
+                       DWORD firstvertex, DWORD vertices)
+{
+    // The mesh's one range narrowed for this draw, then put back.
+    GRAPHICS::sAttributeRange& range = facemesh_->ranges_[0];
+    const GRAPHICS::sAttributeRange whole = range;
+    range.facestart = firsttriangle;
+    range.facecount = triangles;
+    range.vertexstart = firstvertex;
+    range.vertexcount = vertices;
+    try {
+        DrawFace(face, world, size);
+    } catch (...) {
+        range = whole;
+        throw;
+    }
+    range = whole;
+}
+
+void cPlanet::DrawFace(UINT face, const MATH::cMatrix& world, float size)
+{
+    if (!facemesh_ || face >= kFaces || face >= noisemaps_.size() || face >= weathermaps_.size() ||
+        face >= normalmaps_.size() || !colourlookup_)
+        return;
     // 1.
     std::vector<GRAPHICS::cShaderPramItem> prams(1);
     prams[0].pram_ = FloatPram("Planetsize", size);
     prams[0].rangeindex_ = 0;
-
-    // 2-4. A planet is drawn only once it has every face's textures.
-    const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
-    std::vector<GRAPHICS::cShaderTextureItem> textures;
-    for (UINT f = 0; f < faces && colourlookup_; ++f) {
-        textures.push_back(TextureItem("Diffuse", &noisemaps_[f]));
-        textures.push_back(TextureItem("Weather", &weathermaps_[f]));
-        textures.push_back(TextureItem("Normal", &normalmaps_[f]));
-        textures.push_back(TextureItem("NoiseMap", colourlookup_.get()));
-        const MATH::cMatrix face = FaceRotation(f) * w;
-        facemesh_->Render(&face, &prams, &textures);
-        textures.clear();
-    }
+    const std::vector<GRAPHICS::cShaderTextureItem> textures = {
+        TextureItem("Diffuse", &noisemaps_[face]), TextureItem("Weather", &weathermaps_[face]),
+        TextureItem("Normal", &normalmaps_[face]), TextureItem("NoiseMap", colourlookup_.get())};
+    const MATH::cMatrix turned = FaceRotation(face) * world;
+    facemesh_->Render(&turned, &prams, &textures);
 }
 
 } // namespace OBJECTS

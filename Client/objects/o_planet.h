@@ -15,12 +15,14 @@
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Shared/math/m_matrix.h"
+#include "Shared/math/m_plane.h"
 #include "Shared/math/m_thrustmovement.h"
 #include "platform/win32/w32_types.h"
 
 namespace GRAPHICS {
 class cBasicModel;
 class cRenderTargetTexture;
+class cStandardVBObject;
 } // namespace GRAPHICS
 
 namespace OBJECTS {
@@ -64,7 +66,14 @@ public:
     // The six faces with `world` (null: identity) and `size` as
     // "Planetsize". The universe passes a matrix moved relative to the
     // player and a size times 1000.
+    // Faces that cannot be seen are left out (see sView).
     virtual void Draw(const MATH::cMatrix* world, float size);
+    // Face `face` alone with `world` and `size`, seen or not.
+    void DrawFace(UINT face, const MATH::cMatrix& world, float size);
+    // The same for triangles firsttriangle .. + triangles of the face mesh,
+    // which use vertices firstvertex .. + vertices.
+    void DrawRows(UINT face, const MATH::cMatrix& world, float size, DWORD firsttriangle, DWORD triangles,
+                  DWORD firstvertex, DWORD vertices);
 
     // Whether a kind and size announced by the server make a planet: kind 0
     // or 1, a finite size above 0. The status processor drops anything else.
@@ -86,6 +95,20 @@ public:
     // render target itself, which alone can be read back.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
                                                                        const MATH::cMatrix& position);
+    // The same with a polar texture and a weather quad that serve all faces.
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(
+        GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+        const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad);
+    // A polar map as an L8 texture of the map side (one of the wrong size
+    // reads as the equator).
+    GRAPHICS::cTextureObject PolarTexture(const std::vector<float>& polarmap) const;
+    // The quad the weather maps are drawn with, in the static vertex buffer
+    // (null without vertex buffers).
+    static boost::shared_ptr<GRAPHICS::cStandardVBObject> WeatherQuad();
+    // Face f's normal map from its height and weather fields and the bump
+    // and alpha tables.
+    void BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+                        const float* bump, const BYTE* alpha);
     // 256 x 256 each: colour (A8R8G8B8), normal-map strength and alpha, row
     // = weather, column = height.
     void BuildColourGradients(DWORD* colour, float* bump, BYTE* alpha) const;
@@ -96,17 +119,65 @@ public:
     DWORD kind_;   // 0 earth-like, 1 gas giant
     DWORD id_;     // the server's planet id
     // "Diffuse" and "Weather": drawn into render targets, then kept as
-    // managed copies of them, so that a device reset does not wipe them.
+    // managed one-channel (D3DFMT_L8) copies of the targets' blue, the only
+    // channel the effect reads, so that a device reset does not wipe them.
     std::vector<GRAPHICS::cTextureObject> noisemaps_;
     std::vector<GRAPHICS::cTextureObject> weathermaps_;
     std::vector<GRAPHICS::cTextureObject> normalmaps_;   // "Normal"
-    boost::shared_ptr<GRAPHICS::cTextureObject> colourlookup_;   // "NoiseMap"
+    // "NoiseMap": the same for every planet of a kind, so shared by them.
+    boost::shared_ptr<GRAPHICS::cTextureObject> colourlookup_;
     DWORD facetextureside_;   // noise and normal maps
     DWORD mapside_;           // weather and polar maps
     float size_;              // "Planetsize"
     DWORD grid_;              // mesh cells along a face edge
     DWORD seed_;              // its three low bytes offset the noise
     MATH::cThrustMovement movement_;
+
+    // A run of whole cell rows of the face mesh, a contiguous range of its
+    // triangles, with what bounds it on the unit sphere: the cone its
+    // triangles turn within and a sphere around its vertices.
+    struct sBand
+    {
+        DWORD firsttriangle, triangles, firstvertex, vertices;
+        MATH::cVector3 axis;   // unit
+        float cone;            // radians
+        MATH::cVector3 centre;
+        float radius;
+    };
+    // The face mesh's rows in up to kBands bands, top row first.
+    static constexpr UINT kBands = 20;
+    static std::vector<sBand> Bands(UINT grid);
+    std::vector<sBand> bands_;   // of the face mesh
+
+    // What of a planet the camera can see: whether any of it is in the view,
+    // and which faces and bands of a face can turn their front to the
+    // camera. The planet effect culls back sides and the view clips what
+    // lies outside it, so what cannot be seen draws nothing.
+    struct sView
+    {
+        // A face's triangles turn no further than this from its axis, in
+        // radians: its corners lie 54.8 degrees (0.956) out.
+        static constexpr float kFaceCone = 0.97f;
+        // Placed by `world` (the face rotation not yet applied), drawn
+        // `size` large on a mesh of `grid` cells, seen by the renderer's
+        // camera.
+        sView(const MATH::cMatrix& world, float size, UINT grid);
+        // `face`: the face's rotation times modelview.
+        bool Faces(const MATH::cMatrix& face) const;
+        bool Shows(const MATH::cMatrix& face, const sBand& band) const;
+
+        MATH::cMatrix modelview;   // world x view
+        bool judged;               // false: everything is drawn
+        bool cull;                 // false: every face and band turns to the camera
+        bool seen;                 // false: nothing of the planet is in the view
+        MATH::cVector3 eye;        // the camera in the planet's frame, in radii
+        float radius = 0.0f;
+        float nearest = 1.0f;      // the least plane distance of a triangle, in radii
+        MATH::sPlane planes[MATH::FRUSTUM_PLANES];   // the view's, in camera space, unit normals
+
+    private:
+        bool Turns(const MATH::cVector3& axis, float cone) const;
+    };
 
 protected:
     // A planet with no mesh and no textures, which draws nothing: for

@@ -11,6 +11,7 @@
 
 #include <boost/scoped_array.hpp>
 #include <boost/scoped_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_gpuperlin.h"
@@ -115,25 +116,46 @@ void AddPair(std::vector<cPerlinNoiseMapType>& keys, float first, float second,
     keys.emplace_back(second, gradient);
 }
 
-// A managed copy of an A8R8G8B8 target, and the low byte of each texel (its
-// blue) as 0..1. The copy survives a device reset, which leaves a render
-// target's contents undefined.
-GRAPHICS::cTextureObject KeepTarget(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
+// A managed one-channel copy of an A8R8G8B8 target's blue, which is all the
+// planet effect reads of the height and weather maps, and that blue as
+// 0..1. The copy survives a device reset, which leaves a render target's
+// contents undefined, at a quarter of the target's size.
+GRAPHICS::cTextureObject KeepBlue(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
 {
     const size_t count = size_t(target.width_) * target.height_;
-    GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_A8R8G8B8, 1);
+    GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_L8, 1);
     void* from = nullptr;
     void* to = nullptr;
     target.Lock(&from);
     copy.Lock(&to);
-    std::memcpy(to, from, count * 4);
     const BYTE* texel = static_cast<const BYTE*>(from);
+    BYTE* out = static_cast<BYTE*>(to);
     blue.resize(count);
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count; ++k) {
+        out[k] = texel[4 * k];
         blue[k] = float(texel[4 * k]) / 255.0f;
+    }
     copy.Unlock();
     target.Unlock();
     return copy;
+}
+
+// The colour lookup depends on the kind alone: planets of one kind on one
+// device share it while any of them lives.
+boost::shared_ptr<GRAPHICS::cTextureObject> SharedLookup(DWORD kind, const DWORD* colour)
+{
+    static boost::weak_ptr<GRAPHICS::cTextureObject> shared[2];
+    boost::weak_ptr<GRAPHICS::cTextureObject>& slot = shared[kind == cPlanet::KIND_GAS ? 1 : 0];
+    boost::shared_ptr<GRAPHICS::cTextureObject> lookup = slot.lock();
+    if (lookup && lookup->texture_ && lookup->texture_->device() == GRAPHICS::RenderDevice())
+        return lookup;
+    lookup.reset(new GRAPHICS::cTextureObject(kTable, kTable, D3DFMT_A8R8G8B8, 1));
+    void* bits = nullptr;
+    lookup->Lock(&bits);
+    std::memcpy(bits, colour, kTable * kTable * sizeof(DWORD));
+    lookup->Unlock();
+    slot = lookup;
+    return lookup;
 }
 
 // The application makes the noise tables at start-up; a planet made
@@ -151,7 +173,7 @@ GRAPHICS::cGpuPerlin* Perlin(boost::scoped_ptr<GRAPHICS::cGpuPerlin>& own)
 
 void cPlanet::GenerateTextures()
 {
-    const UINT s = facetextureside_, m = mapside_;
+    const UINT s = facetextureside_;
 
     // 1.
     std::vector<float> polar[2];
@@ -161,71 +183,79 @@ void cPlanet::GenerateTextures()
     boost::scoped_ptr<GRAPHICS::cGpuPerlin> ownperlin;
     GRAPHICS::cGpuPerlin* perlin = Perlin(ownperlin);
 
-    // 3.
-    boost::scoped_array<DWORD> colour(new DWORD[kTable * kTable]());
-    boost::scoped_array<float> bump(new float[kTable * kTable]());
-    boost::scoped_array<BYTE> alpha(new BYTE[kTable * kTable]());
+    // 3. Every row of the tables is written.
+    boost::scoped_array<DWORD> colour(new DWORD[kTable * kTable]);
+    boost::scoped_array<float> bump(new float[kTable * kTable]);
+    boost::scoped_array<BYTE> alpha(new BYTE[kTable * kTable]);
     BuildColourGradients(colour.get(), bump.get(), alpha.get());
 
     // 4.
-    boost::shared_ptr<GRAPHICS::cTextureObject> lookup(
-        new GRAPHICS::cTextureObject(kTable, kTable, D3DFMT_A8R8G8B8, 1));
-    void* bits = nullptr;
-    lookup->Lock(&bits);
-    std::memcpy(bits, colour.get(), kTable * kTable * sizeof(DWORD));
-    lookup->Unlock();
-    colourlookup_ = lookup;
+    colourlookup_ = SharedLookup(kind_, colour.get());
 
-    // 5, 6. The targets themselves are kept until they are read back: only
-    // they know how to copy their contents out.
+    // 5, 6. The polar textures and the weather quad serve all six faces, and
+    // the quad is in the vertex buffer before any face is drawn: a buffer
+    // changed while drawings that read it are still queued would wait for
+    // them all.
+    GRAPHICS::cTextureObject polartextures[2] = {PolarTexture(polar[0]), PolarTexture(polar[1])};
+    const boost::shared_ptr<GRAPHICS::cStandardVBObject> quad = WeatherQuad();
     const MATH::cMatrix offset = SeedOffset(seed_);
     std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
     for (UINT f = 0; f < kFaces; ++f) {
         const MATH::cMatrix position = FaceRotation(f) * offset;
-        boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
+        const boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
             facemesh_, position, s, s, kHeightFrequency, kHeightOctaves, kPersistence));
         noisetargets.push_back(noise);
         noisemaps_.push_back(*noise);
-        weathertargets.push_back(RenderWeatherMap(polar[f < 4 ? 0 : 1], position));
+        weathertargets.push_back(RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad));
     }
 
     // 7. The maps read back are kept as managed copies in place of the
     // render targets, which a device reset would leave undefined.
-    const UINT q = std::max(s / m, 1u);
     std::vector<float> height, weather;
     for (UINT f = 0; f < kFaces; ++f) {
-        noisemaps_[f] = KeepTarget(*noisetargets[f], height);
-        weathermaps_[f] = KeepTarget(*weathertargets[f], weather);
-        normalmaps_[f].Lock(&bits);
-        BYTE* out = static_cast<BYTE*>(bits);
-        for (UINT y = 0; y < s; ++y) {
-            for (UINT x = 0; x < s; ++x) {
-                // 7.1
-                const float h = height[size_t(y) * s + x];
-                float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
-                float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
-                dx *= kSlopeScale * float(s);
-                dy *= kSlopeScale * float(s);
-                // 7.2 The weather map is coarser; a face side that is not a
-                // multiple of it must not read past its last row or column.
-                const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
-                const float w = weather[size_t(wy) * m + wx];
-                const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
-                // 7.3
-                dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
-                dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
-                // 7.4
-                const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
-                // 7.5 Red the x slope, green the y slope, blue the z part.
-                BYTE* t = out + 4 * (size_t(y) * s + x);
-                t[0] = BYTE(int(z));
-                t[1] = BYTE(int(dy + 128.0f));
-                t[2] = BYTE(int(dx + 128.0f));
-                t[3] = alpha[i];
-            }
-        }
-        normalmaps_[f].Unlock();
+        noisemaps_[f] = KeepBlue(*noisetargets[f], height);
+        weathermaps_[f] = KeepBlue(*weathertargets[f], weather);
+        noisetargets[f].reset();
+        weathertargets[f].reset();
+        BuildNormalMap(f, height, weather, bump.get(), alpha.get());
     }
+}
+
+void cPlanet::BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+                             const float* bump, const BYTE* alpha)
+{
+    const UINT s = facetextureside_, m = mapside_;
+    const UINT q = std::max(s / m, 1u);
+    void* bits = nullptr;
+    normalmaps_[f].Lock(&bits);
+    BYTE* out = static_cast<BYTE*>(bits);
+    for (UINT y = 0; y < s; ++y) {
+        for (UINT x = 0; x < s; ++x) {
+            // 7.1
+            const float h = height[size_t(y) * s + x];
+            float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
+            float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
+            dx *= kSlopeScale * float(s);
+            dy *= kSlopeScale * float(s);
+            // 7.2 The weather map is coarser; a face side that is not a
+            // multiple of it must not read past its last row or column.
+            const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
+            const float w = weather[size_t(wy) * m + wx];
+            const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
+            // 7.3
+            dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
+            dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
+            // 7.4
+            const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
+            // 7.5 Red the x slope, green the y slope, blue the z part.
+            BYTE* t = out + 4 * (size_t(y) * s + x);
+            t[0] = BYTE(int(z));
+            t[1] = BYTE(int(dy + 128.0f));
+            t[2] = BYTE(int(dx + 128.0f));
+            t[3] = alpha[i];
+        }
+    }
+    normalmaps_[f].Unlock();
 }
 
 void cPlanet::BuildPolarMaps(std::vector<float> maps[2]) const
@@ -256,8 +286,42 @@ void cPlanet::BuildPolarMaps(std::vector<float> maps[2]) const
     }
 }
 
+GRAPHICS::cTextureObject cPlanet::PolarTexture(const std::vector<float>& polarmap) const
+{
+    // A polar map of the wrong size (not ours) reads as the equator.
+    const UINT m = mapside_;
+    GRAPHICS::cTextureObject polar(m, m, D3DFMT_L8, 1);
+    void* bits = nullptr;
+    polar.Lock(&bits);
+    BYTE* texel = static_cast<BYTE*>(bits);
+    for (size_t k = 0; k < size_t(m) * m; ++k)
+        texel[k] = k < polarmap.size() ? BYTE(int(polarmap[k] * 255.0f)) : BYTE(int(kPolarMax * 255.0f));
+    polar.Unlock();
+    return polar;
+}
+
+boost::shared_ptr<GRAPHICS::cStandardVBObject> cPlanet::WeatherQuad()
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad;
+    if (res && res->vertexbuffers_)
+        quad = res->vertexbuffers_->AddObject(false, GRAPHICS::VERTEX_T, 6);
+    if (quad)
+        quad->SetTexturedQuadUV(0, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f);
+    return quad;
+}
+
 boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(const std::vector<float>& polarmap,
                                                                            const MATH::cMatrix& position)
+{
+    // 2, 3.
+    GRAPHICS::cTextureObject polar = PolarTexture(polarmap);
+    return RenderWeatherMap(polar, position, WeatherQuad());
+}
+
+boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
+    GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+    const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad)
 {
     const UINT m = mapside_;
     PROCESSING::cResource* res = PROCESSING::g_resource;
@@ -268,28 +332,20 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
     boost::scoped_ptr<GRAPHICS::cRenderTargetTexture> noise(
         perlin->RenderNoiseTexture(facemesh_, position, m, m, kWeatherFrequency, kWeatherOctaves, kPersistence));
 
-    // 2. A polar map of the wrong size (not ours) reads as the equator.
-    GRAPHICS::cTextureObject polar(m, m, D3DFMT_L8, 1);
-    void* bits = nullptr;
-    polar.Lock(&bits);
-    BYTE* texel = static_cast<BYTE*>(bits);
-    for (size_t k = 0; k < size_t(m) * m; ++k)
-        texel[k] = k < polarmap.size() ? BYTE(int(polarmap[k] * 255.0f)) : BYTE(int(kPolarMax * 255.0f));
-    polar.Unlock();
-
     // 3.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
         new GRAPHICS::cRenderTargetTexture(m, m, D3DFMT_A8R8G8B8));
-    boost::shared_ptr<GRAPHICS::cStandardVBObject> quad;
-    if (res && res->vertexbuffers_)
-        quad = res->vertexbuffers_->AddObject(false, GRAPHICS::VERTEX_T, 6);
-    if (quad)
-        quad->SetTexturedQuadUV(0, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f);
 
     // 4. Placed in the static buffer when the target's scene begins.
     MATH::cMatrix proj;
     proj.SetOrthographic(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     target->BeginRender();
+    // Its vertices are in the buffer now. Drawn here without the object's
+    // own Draw, nothing else marks them so; left marked, every later scene
+    // would copy the whole static buffer again and wait for the drawings
+    // queued on it.
+    if (quad && res->vertexbuffers_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_))
+        quad->changed_ = 0;
     try {
         if (quad && res->shaders_ && res->vertexbuffers_->GetVertexBuffer(quad->kind_)) {
             GRAPHICS::cShader* shader = res->shaders_->GetShader(kShader);
@@ -312,7 +368,7 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
     }
     target->EndRender();
 
-    // 5. The noise target, the quad and the polar texture go with this scope.
+    // 5. The noise target goes with this scope.
     weathermaps_.push_back(*target);
     return target;
 }

@@ -471,7 +471,7 @@ HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* renderTarget, I
         return hr;
     if (!D3D9::UseContext(this))
         return D3DERR_INVALIDCALL;
-    std::vector<uint8_t>& pixels = out->Shadow(dst->level_);
+    D3D9::tTexels& pixels = out->Shadow(dst->level_);
     uint32_t previous = gl().Framebuffer();
     gl().BindFramebuffer(framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -4,6 +4,9 @@
 // Direct3D classes of d3d9_resources.h only.
 #include <SDL.h>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/d3d9_device.h"
@@ -24,6 +27,34 @@ struct sFormatInfo
 // Null for a format the layer does not offer.
 const sFormatInfo* FindFormat(D3DFORMAT format);
 
+// Leaves new elements uninitialised: texel memory that is written whole
+// before it is read need not be cleared first.
+template <class T>
+struct cUninitialisedAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        typedef cUninitialisedAllocator<U> other;
+    };
+    cUninitialisedAllocator() = default;
+    template <class U>
+    cUninitialisedAllocator(const cUninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+typedef std::vector<uint8_t, cUninitialisedAllocator<uint8_t>> tTexels;
+
 class cTexture : public IDirect3DTexture9
 {
 public:
@@ -37,8 +68,15 @@ public:
 
     UINT LevelWidth(UINT level) const;
     UINT LevelHeight(UINT level) const;
-    // Tightly packed CPU copy of a level, allocated on first use.
-    std::vector<uint8_t>& Shadow(UINT level);
+    // Tightly packed CPU copy of a level, allocated on first use with its
+    // bytes left as they come: the caller writes or fills all of them.
+    tTexels& Shadow(UINT level);
+    // The level's pixels into its CPU copy again, from GL, after Upload let
+    // the copy go; false when there is nothing to read them from.
+    bool ReadBack(UINT level);
+    // Sends the CPU copy of a level to GL. A managed texture then lets the
+    // copy go: GL keeps its pixels through a reset, and a later lock reads
+    // them back.
     void Upload(UINT level);
 
     UINT width_, height_, levels_;
@@ -47,8 +85,9 @@ public:
     D3DPOOL pool_;
     uint32_t name_ = 0;          // GL texture
     uint32_t framebuffer_ = 0;   // render targets only
-    std::vector<std::vector<uint8_t>> shadow_;
+    std::vector<tTexels> shadow_;
     std::vector<uint8_t> locked_;   // by level
+    std::vector<uint8_t> onlyingl_;   // by level: pixels uploaded, CPU copy gone
     // The level-0 surface handed out, kept so GetSurfaceLevel returns the
     // same object while someone holds it.
     IDirect3DSurface9* surface0_ = nullptr;
@@ -192,6 +231,15 @@ inline bool UseContext(IDirect3DDevice9* device)
     // leaked name than a crash at shut-down.
     return SDL_GL_GetCurrentContext() != nullptr;
 }
+
+// Bytes the live textures of a device hold: in GL (every level of each
+// texture made there) and in their CPU copies. For measurements.
+struct sTextureBytes
+{
+    size_t gl = 0;
+    size_t cpu = 0;
+};
+sTextureBytes TextureBytes(IDirect3DDevice9* device);
 
 // GL texture of a Direct3D texture (0 for null or system memory).
 uint32_t TextureName(IDirect3DTexture9* texture);

@@ -3,6 +3,7 @@
 // unlock, so callers that assume pitch = width x bytes per texel are right.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/d3d9_fault.h"
@@ -27,6 +28,13 @@ const sFormatInfo kFormats[] = {
     // Signed bytes in memory order U, V, W, Q, sampled as (U, V, W, Q) in -1..1.
     {D3DFMT_Q8W8V8U8, 4, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
 };
+
+// Every texture alive, for TextureBytes.
+std::set<const cTexture*>& LiveTextures()
+{
+    static std::set<const cTexture*> live;
+    return live;
+}
 
 UINT FullChain(UINT width, UINT height)
 {
@@ -62,23 +70,54 @@ cTexture::cTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT level
         levels_ = full;
     shadow_.resize(levels_);
     locked_.assign(levels_, 0);
+    onlyingl_.assign(levels_, 0);
+    LiveTextures().insert(this);
 }
 
 cTexture::~cTexture()
 {
+    LiveTextures().erase(this);
     DeleteGL();
+}
+
+sTextureBytes TextureBytes(IDirect3DDevice9* device)
+{
+    sTextureBytes bytes;
+    for (const cTexture* t : LiveTextures()) {
+        if (t->device() != device)
+            continue;
+        for (UINT l = 0; l < t->levels_; ++l) {
+            if (t->name_)
+                bytes.gl += size_t(t->LevelWidth(l)) * t->LevelHeight(l) * t->format_->bytesPerTexel;
+            bytes.cpu += t->shadow_[l].capacity();
+        }
+    }
+    return bytes;
 }
 
 UINT cTexture::LevelWidth(UINT level) const { return std::max(1u, width_ >> level); }
 UINT cTexture::LevelHeight(UINT level) const { return std::max(1u, height_ >> level); }
 
-std::vector<uint8_t>& cTexture::Shadow(UINT level)
+tTexels& cTexture::Shadow(UINT level)
 {
-    std::vector<uint8_t>& s = shadow_[level];
+    tTexels& s = shadow_[level];
     size_t bytes = size_t(LevelWidth(level)) * LevelHeight(level) * format_->bytesPerTexel;
     if (s.size() != bytes)
-        s.assign(bytes, 0);
+        s.resize(bytes);
     return s;
+}
+
+bool cTexture::ReadBack(UINT level)
+{
+    IDirect3DDevice9* dev = device();
+    if (!name_ || !dev || !UseContext(dev))
+        return false;
+    tTexels& s = Shadow(level);
+    dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, format_->glFormat, format_->glType, s.data());
+    onlyingl_[level] = 0;
+    return true;
 }
 
 bool cTexture::CreateGL()
@@ -166,6 +205,10 @@ void cTexture::Upload(UINT level)
                     format_->glType, Shadow(level).data());
     if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP))
         glGenerateMipmap(GL_TEXTURE_2D);
+    if (pool_ == D3DPOOL_MANAGED) {
+        tTexels().swap(shadow_[level]);
+        onlyingl_[level] = 1;
+    }
 }
 
 uint32_t TextureName(IDirect3DTexture9* texture)
@@ -234,7 +277,6 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, cons
         return hr;
     UINT w = t->LevelWidth(level), h = t->LevelHeight(level);
     UINT bpp = t->format_->bytesPerTexel;
-    std::vector<uint8_t>& s = t->Shadow(level);
     size_t offset = 0;
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->right > LONG(w) || rect->bottom > LONG(h) ||
@@ -242,6 +284,13 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, cons
             return D3DERR_INVALIDCALL;
         offset = (size_t(rect->top) * w + rect->left) * bpp;
     }
+    // A lock shows what the level holds: pixels that only GL keeps come
+    // back first. A level never written starts cleared where a part of it is
+    // locked (the rest is uploaded too); a whole lock is written whole.
+    const bool fresh = t->shadow_[level].empty();
+    D3D9::tTexels& s = t->Shadow(level);
+    if (fresh && !(t->onlyingl_[level] && t->ReadBack(level)) && (rect || t->onlyingl_[level]))
+        std::fill(s.begin(), s.end(), uint8_t(0));
     lockedRect->Pitch = INT(w * bpp);
     lockedRect->pBits = s.data() + offset;
     t->locked_[level] = 1;

@@ -420,6 +420,45 @@ TEST_F(EffectLayer, AutomaticMipmapsFollowTheUpload)
     t->Release();
 }
 
+// A managed texture keeps its pixels in GL only once they are uploaded; a
+// later lock, whole or in part, still shows them, also after a reset.
+TEST_F(EffectLayer, ManagedTexturesShowTheirPixelsAgainWhenLockedLater)
+{
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_L8, D3DFMT_A4R4G4B4}) {
+        SCOPED_TRACE(format);
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(d_->CreateTexture(8, 4, 1, 0, format, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        const size_t bytes = size_t(lr.Pitch) * 4;
+        std::vector<uint8_t> want(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            want[i] = uint8_t(i * 37 + 5);
+        std::memcpy(lr.pBits, want.data(), bytes);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+
+        // Two texels in the middle of row 2 rewritten; the rest stays.
+        const RECT part = {3, 2, 5, 3};
+        ASSERT_EQ(t->LockRect(0, &lr, &part, 0), D3D_OK);
+        const size_t texel = size_t(lr.Pitch) / 8, at = 2 * size_t(lr.Pitch) + 3 * texel;
+        std::memset(lr.pBits, 0xA5, 2 * texel);
+        std::memset(want.data() + at, 0xA5, 2 * texel);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+            EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(lr.pBits), static_cast<uint8_t*>(lr.pBits) + bytes),
+                      want)
+                << (pass ? "after a reset" : "");
+            ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+            D3DPRESENT_PARAMETERS pp;
+            d_->GetPresentParameters(&pp);
+            ASSERT_EQ(d_->Reset(&pp), D3D_OK);
+        }
+        t->Release();
+    }
+}
+
 TEST_F(EffectLayer, DefaultPoolResourcesSurviveAReset)
 {
     IDirect3DTexture9* rt = nullptr;

@@ -34,7 +34,7 @@ double Mean(const std::vector<uint8_t>& texels, UINT side, UINT row0, UINT row1,
     double sum = 0.0;
     for (UINT y = row0; y < row1; ++y)
         for (UINT x = col0; x < col1; ++x)
-            sum += texels[4 * (y * side + x)];
+            sum += texels[y * side + x];
     return sum / double((row1 - row0) * (col1 - col0));
 }
 
@@ -68,11 +68,14 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
     std::vector<uint8_t> firstnoise;
     for (UINT f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
-        const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[f]);
-        const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[f]);
+        // Height and weather keep one channel, the grey the effect reads.
+        EXPECT_EQ(planet->noisemaps_[f].format_, D3DFMT_L8);
+        EXPECT_EQ(planet->weathermaps_[f].format_, D3DFMT_L8);
+        const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[f], 1);
+        const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[f], 1);
         const std::vector<uint8_t> normal = ReadTexels(planet->normalmaps_[f]);
-        ASSERT_EQ(noise.size(), kFace * kFace * 4);
-        ASSERT_EQ(weather.size(), kMap * kMap * 4);
+        ASSERT_EQ(noise.size(), kFace * kFace);
+        ASSERT_EQ(weather.size(), kMap * kMap);
         ASSERT_EQ(normal.size(), kFace * kFace * 4);
 
         // A fractal height field: spread over the range and different per face.
@@ -92,10 +95,10 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
         for (UINT y = 0; y < kFace; ++y) {
             for (UINT x = 0; x < kFace; ++x) {
                 const uint8_t* n = &normal[4 * (y * kFace + x)];
-                const float h = noise[4 * (y * kFace + x)] / 255.0f;
-                float dx = x + 1 < kFace ? h - noise[4 * (y * kFace + x + 1)] / 255.0f : 0.0f;
-                float dy = y + 1 < kFace ? h - noise[4 * ((y + 1) * kFace + x)] / 255.0f : 0.0f;
-                const float w = weather[4 * ((y / q) * kMap + x / q)] / 255.0f;
+                const float h = noise[y * kFace + x] / 255.0f;
+                float dx = x + 1 < kFace ? h - noise[y * kFace + x + 1] / 255.0f : 0.0f;
+                float dy = y + 1 < kFace ? h - noise[(y + 1) * kFace + x] / 255.0f : 0.0f;
+                const float w = weather[(y / q) * kMap + x / q] / 255.0f;
                 const size_t i = size_t(int(w * 255.0f)) * 256 + size_t(int(h * 255.0f));
                 dx = std::clamp(dx * 5.0f * kFace * bump[i], -127.0f, 127.0f);
                 dy = std::clamp(dy * 5.0f * kFace * bump[i], -127.0f, 127.0f);
@@ -107,8 +110,8 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
                 if (x + 1 == kFace) {
                     ASSERT_EQ(n[2], 128) << "no slope past the last column";
                 }
-                if (x + 1 < kFace && y + 1 < kFace && noise[4 * (y * kFace + x)] == noise[4 * (y * kFace + x + 1)] &&
-                    noise[4 * (y * kFace + x)] == noise[4 * ((y + 1) * kFace + x)]) {
+                if (x + 1 < kFace && y + 1 < kFace && noise[y * kFace + x] == noise[y * kFace + x + 1] &&
+                    noise[y * kFace + x] == noise[(y + 1) * kFace + x]) {
                     ++flat;
                     ASSERT_EQ(n[2], 128);
                     ASSERT_EQ(n[1], 128);
@@ -144,13 +147,15 @@ TEST(PlanetGeneration, SameValuesSameTexturesOtherSeedOrKindOtherTextures)
     for (UINT f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
         EXPECT_EQ(ReadTexels(a->normalmaps_[f]), ReadTexels(b->normalmaps_[f]));
-        EXPECT_EQ(ReadTexels(a->weathermaps_[f]), ReadTexels(b->weathermaps_[f]));
-        EXPECT_NE(ReadTexels(a->noisemaps_[f]), ReadTexels(otherseed->noisemaps_[f]));
+        EXPECT_EQ(ReadTexels(a->weathermaps_[f], 1), ReadTexels(b->weathermaps_[f], 1));
+        EXPECT_NE(ReadTexels(a->noisemaps_[f], 1), ReadTexels(otherseed->noisemaps_[f], 1));
         // The same noise, but the weather is mixed another way.
-        EXPECT_EQ(ReadTexels(a->noisemaps_[f]), ReadTexels(earth->noisemaps_[f]));
-        EXPECT_NE(ReadTexels(a->weathermaps_[f]), ReadTexels(earth->weathermaps_[f]));
+        EXPECT_EQ(ReadTexels(a->noisemaps_[f], 1), ReadTexels(earth->noisemaps_[f], 1));
+        EXPECT_NE(ReadTexels(a->weathermaps_[f], 1), ReadTexels(earth->weathermaps_[f], 1));
     }
     EXPECT_EQ(ReadTexels(*a->colourlookup_), ReadTexels(*b->colourlookup_));
+    // One lookup per kind, shared by its planets.
+    EXPECT_EQ(a->colourlookup_, b->colourlookup_);
     EXPECT_NE(ReadTexels(*a->colourlookup_), ReadTexels(*earth->colourlookup_));
 }
 
@@ -281,7 +286,7 @@ TEST(PlanetGeneration, DeviceFailuresEndConstructionAndLeaveNothingBehind)
     D3D9::FAULT::Clear();
 
     std::unique_ptr<cPlanet> after = Small(cPlanet::KIND_EARTH);
-    EXPECT_EQ(ReadTexels(after->weathermaps_[0]).size(), kMap * kMap * 4);
+    EXPECT_EQ(ReadTexels(after->weathermaps_[0], 1).size(), kMap * kMap);
 }
 
 // The height and weather maps are drawn into render targets, whose contents
@@ -292,11 +297,11 @@ TEST(PlanetGeneration, MapsSurviveADeviceReset)
     PLANETTEST::cPlanetApp app;
     ASSERT_TRUE(app.ok());
     std::unique_ptr<cPlanet> planet = Small(cPlanet::KIND_EARTH);
-    const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[2]);
-    const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[4]);
+    const std::vector<uint8_t> noise = ReadTexels(planet->noisemaps_[2], 1);
+    const std::vector<uint8_t> weather = ReadTexels(planet->weathermaps_[4], 1);
     D3DPRESENT_PARAMETERS pp = TESTSUPPORT::WindowedParameters(app.device().window(), PLANETTEST::cPlanetApp::kWidth,
                                                                PLANETTEST::cPlanetApp::kHeight);
     ASSERT_EQ(app.device().device()->Reset(&pp), D3D_OK);
-    EXPECT_EQ(ReadTexels(planet->noisemaps_[2]), noise);
-    EXPECT_EQ(ReadTexels(planet->weathermaps_[4]), weather);
+    EXPECT_EQ(ReadTexels(planet->noisemaps_[2], 1), noise);
+    EXPECT_EQ(ReadTexels(planet->weathermaps_[4], 1), weather);
 }
