@@ -1,5 +1,6 @@
 #include "Client/network/n_clientconnection.h"
 
+#include <algorithm>
 #include <cstring>
 #include "Client/processing/p_log.h"
 #include "Shared/network/n_packetparser.h"
@@ -74,13 +75,29 @@ void cClientConnection::PollRead()
         readset_ = watched_;
         const WINSOCK::timeval now = {0, 0};
         if (WINSOCK::select(0, &readset_, nullptr, nullptr, &now) > 0 &&
-            WINSOCK::WSAFDIsSet(socket_, &readset_)) {
-            Receive();
-            Split();
-        }
+            WINSOCK::WSAFDIsSet(socket_, &readset_))
+            Drain();
     }
     if (!incoming_.empty() && parser_)
         parser_->Parse(this);
+}
+
+void cClientConnection::Drain()
+{
+    DWORD total = 0;
+    while (total < kPollReadBound) {
+        const DWORD room = std::min(kBufferSize - ReceiveFill(), kPollReadBound - total);
+        const DWORD got = Receive(room);
+        Split();
+        // Dispatched at once: a close met by the next receive empties the
+        // incoming list.
+        if (!incoming_.empty() && parser_)
+            parser_->Parse(this);
+        total += got;
+        // Less than asked for: the socket had no more just now.
+        if (got < room || got == 0 || !connected_)
+            return;
+    }
 }
 
 void cClientConnection::PollWrite()

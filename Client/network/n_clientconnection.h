@@ -22,9 +22,16 @@ public:
     void Connect(const std::string& host, WORD port) { Connect(host.c_str(), port); }
     void Close() override;
 
+    // Most bytes one PollRead takes from the socket: a busy server's stream
+    // is drained each frame, yet a frame is never held up for long.
+    static constexpr DWORD kPollReadBound = 65536;
+
     // PollRead, then PollWrite. Harmless while nothing is connected.
     void Poll();
-    // Receive and cut when readable; then dispatch whatever was cut.
+    // When readable: receive and cut, handing every whole packet to the
+    // parser, again and again while the socket has more, up to
+    // kPollReadBound bytes. Then dispatch whatever is left in the incoming
+    // list. The socket is non-blocking, so a receive never waits.
     void PollRead();
     // Frame and send when writable.
     void PollWrite();
@@ -43,6 +50,9 @@ public:
     float idleseconds_;
 
 private:
+    // PollRead's receive-and-cut rounds on a readable socket.
+    void Drain();
+
     bool everconnected_;
 };
 

@@ -31,9 +31,10 @@ public:
     // that overflowed while it was written, or an empty one, is refused.
     void Send(const cPacket& packet);
 
-    // One receive into the free end of the receive buffer. A failed receive
-    // or an orderly close by the peer closes the connection.
-    void Receive();
+    // One receive of at most `most` bytes into the free end of the receive
+    // buffer; returns how many came. A failed receive or an orderly close by
+    // the peer closes the connection.
+    DWORD Receive(DWORD most = kBufferSize);
     // Cuts every complete frame at the start of the receive buffer into
     // the incoming list and keeps an incomplete one for the next receive.
     void Split();
