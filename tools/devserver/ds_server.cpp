@@ -180,12 +180,18 @@ void cDevServer::Serve(cSession& session, float dt)
             session.world_->Tick(dt, out);
         SendAll(session, out);
     }
-    // Two flushes: a piece that ended at the ring's wrap leaves the rest for
-    // the next one.
-    c.Queue();
-    c.Flush();
-    c.Queue();
-    c.Flush();
+    // Pieces go out until everything is sent or the socket takes no more: a
+    // busy world sends more than a ring in one round. A flush that only
+    // moved back over the ring's wrap sends nothing, so one such is allowed.
+    int stuck = 0;
+    for (int piece = 0; piece < 256 && session.Open() && stuck < 2; ++piece) {
+        c.Queue();
+        if (c.RingFree() == NETWORK::cTcpioConnection::kRingCapacity)
+            break;
+        const DWORD before = c.RingFree();
+        c.Flush();
+        stuck = c.RingFree() == before ? stuck + 1 : 0;
+    }
     if (!session.Open())
         Log(&session, "closed");
 }
@@ -275,6 +281,7 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     // keep-alives and the state changes.
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
+    session.world_->SetCounts(config_.ships, config_.planets);
     session.starbase_ = std::make_unique<cStarBase>();
     cSession* owner = &session;
     session.starbase_->log_ = [this, owner](const std::string& text) { Log(owner, text); };
