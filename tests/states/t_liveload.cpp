@@ -7,15 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#include <string>
 #include "Client/network/n_clientconnection.h"
-#include "Client/network/n_loginprocessor.h"
 #include "Client/objects/o_networkship.h"
-#include "Client/processing/p_loadinit.h"
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
-#include "Shared/math/m_md5.h"
 #include "support/t_liveclient.h"
 #include "tools/devserver/ds_server.h"
 
@@ -65,30 +61,8 @@ struct LiveLoadTest : ::testing::Test, TESTSUPPORT::cLiveClient
 
 TEST_F(LiveLoadTest, AThousandShipsAreFollowedWithNothingLeftUnsent)
 {
-    ASSERT_TRUE(server.Start()) << server.Error();
+    ASSERT_TRUE(EnterSpace());
     NETWORK::cClientConnection& connection = *resource.connection_;
-    NETWORK::cLoginProcessor& login = *resource.loginprocessor_;
-
-    // Logged in as the launcher leaves it, then loaded into space.
-    connection.Connect("127.0.0.1", server.Port());
-    ASSERT_EQ(connection.connected_, 1);
-    NETWORK::cPacket version(0);
-    version.AppendByte(0);
-    const BYTE ours[4] = {0, 0, 1, 50};
-    version.AppendBytes(ours, 4);
-    connection.Send(version);
-    ASSERT_TRUE(Until([&] { return login.verifyresult_ != 0; }));
-    NETWORK::cPacket credentials(0);
-    credentials.AppendByte(1);
-    credentials.AppendString("demo");
-    credentials.AppendString(MATH::Md5Hex(MATH::Md5Hex("demo") + std::to_string(login.challenge_)));
-    connection.Send(credentials);
-    ASSERT_TRUE(Until([&] { return login.loginresult_ == 1; }));
-    cLoadInit& screen = *resource.loadinit_;
-    screen.Update();
-    screen.Render();
-    screen.Update();
-    ASSERT_TRUE(Until([&] { return Flag() == cLoadInit::HANDSHAKE_DONE && SpaceState() != nullptr; }, kFrame));
     cWorld& world = *server.Session(0).world_;
     ASSERT_EQ(world.ShipCount(), kShips);
 

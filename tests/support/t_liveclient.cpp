@@ -6,6 +6,8 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_spacestate.h"
+#include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
 #include "platform/winsock/ws_winsock.h"
 
@@ -40,6 +42,39 @@ bool cLiveClient::Until(const std::function<bool()>& done, float dt)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+}
+
+::testing::AssertionResult cLiveClient::EnterSpace()
+{
+    if (!server.Start())
+        return ::testing::AssertionFailure() << server.Error();
+    NETWORK::cClientConnection& connection = *resource.connection_;
+    NETWORK::cLoginProcessor& login = *resource.loginprocessor_;
+    connection.Connect("127.0.0.1", server.Port());
+    if (!connection.connected_)
+        return ::testing::AssertionFailure() << "no connection";
+    NETWORK::cPacket version(0);
+    version.AppendByte(0);
+    const BYTE ours[4] = {0, 0, 1, 50};
+    version.AppendBytes(ours, 4);
+    connection.Send(version);
+    NETWORK::cPacket credentials(0);
+    if (!Until([&] { return login.verifyresult_ != 0; }))
+        return ::testing::AssertionFailure() << "no version answer";
+    credentials.AppendByte(1);
+    credentials.AppendString("demo");
+    credentials.AppendString(MATH::Md5Hex(MATH::Md5Hex("demo") + std::to_string(login.challenge_)));
+    connection.Send(credentials);
+    if (!Until([&] { return login.loginresult_ == 1; }))
+        return ::testing::AssertionFailure() << "login result " << login.loginresult_;
+    // The second start-up stage registers the packet processors.
+    PROCESSING::cLoadInit& screen = *resource.loadinit_;
+    screen.Update();
+    screen.Render();
+    screen.Update();
+    if (!Until([&] { return Flag() == PROCESSING::cLoadInit::HANDSHAKE_DONE && PROCESSING::SpaceState() != nullptr; }))
+        return ::testing::AssertionFailure() << "not in space, flag " << int(Flag());
+    return ::testing::AssertionSuccess();
 }
 
 BYTE cLiveClient::Flag() const

@@ -4,6 +4,8 @@
 // thread. Only programs that link the test server may use it.
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "Client/processing/p_resource.h"
 #include "tools/devserver/ds_server.h"
 
@@ -22,6 +24,10 @@ public:
     bool Until(const std::function<bool()>& done, float dt = 0.01f);
     // The loading screen's handshake flag.
     BYTE Flag() const;
+    // What the launcher and the loading screen do before play: connects,
+    // logs in as the demo account and loads until the game is in space.
+    // False (with the server's error or the step that failed) otherwise.
+    ::testing::AssertionResult EnterSpace();
 
     PROCESSING::cResource resource;
     DEVSERVER::cDevServer server;
