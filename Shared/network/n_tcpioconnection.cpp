@@ -105,7 +105,10 @@ void cTcpioConnection::Split()
             // No type byte: nothing could handle it.
             PROCESSING::LogLine(__FILE__, __LINE__, "Empty packet dropped", 0);
         } else {
-            incoming_.emplace_back();
+            if (spare_.empty())
+                incoming_.emplace_back();
+            else
+                incoming_.splice(incoming_.end(), spare_, spare_.begin());
             incoming_.back().Fill(buffer + pos + 1, length);
         }
         pos += length + 1;
@@ -116,6 +119,18 @@ void cTcpioConnection::Split()
         std::memmove(buffer, buffer + pos, fill_ - pos);
         fill_ -= pos;
     }
+}
+
+void cTcpioConnection::Recycle(std::list<cPacket>& done)
+{
+    if (done.empty())
+        return;
+    // Enough for the packets of one poll's worth of movements; beyond that
+    // they are freed.
+    if (spare_.size() < kSpareNodes)
+        spare_.splice(spare_.end(), done, done.begin());
+    else
+        done.pop_front();
 }
 
 void cTcpioConnection::Queue()
