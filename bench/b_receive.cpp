@@ -115,6 +115,29 @@ private:
     WINSOCK::sockaddr_in address_;
 };
 
+// The client's real connection to the loopback listener, its parser
+// counting the movements, and the peer's end.
+struct cClientSide {
+    cClientSide() : counter(new cCounter()), parser(nullptr), client(&parser)
+    {
+        parser.AddParselet(counter, 2);
+        client.Connect("127.0.0.1", link.Port());
+        peer = link.Accept();
+    }
+    ~cClientSide()
+    {
+        if (peer != WINSOCK::INVALID_SOCKET)
+            WINSOCK::closesocket(peer);
+    }
+    bool Up() const { return client.connected_ && peer != WINSOCK::INVALID_SOCKET; }
+
+    cLoopback link;
+    cCounter* counter;   // owned by the parser
+    NETWORK::cPacketParser parser;
+    NETWORK::cClientConnection client;
+    WINSOCK::SOCKET peer = WINSOCK::INVALID_SOCKET;
+};
+
 void BM_ReceiveAgainstBareRecv(benchmark::State& state)
 {
     // 700 ships' movements, 60.9 kB: what a poll takes in one go. The peer
@@ -122,16 +145,14 @@ void BM_ReceiveAgainstBareRecv(benchmark::State& state)
     const std::vector<BYTE> stream = Movements(700);
     const size_t packets = stream.size() / kFrameBytes;
 
-    cLoopback link;
-    NETWORK::cPacketParser parser(nullptr);
-    cCounter* counter = new cCounter();
-    parser.AddParselet(counter, 2);
-    NETWORK::cClientConnection client(&parser);
-    client.Connect("127.0.0.1", link.Port());
-    const WINSOCK::SOCKET clientpeer = link.Accept();
+    cClientSide side;
+    cLoopback& link = side.link;
+    cCounter* counter = side.counter;
+    NETWORK::cClientConnection& client = side.client;
+    const WINSOCK::SOCKET clientpeer = side.peer;
     const WINSOCK::SOCKET bare = link.Dial();
     const WINSOCK::SOCKET barepeer = link.Accept();
-    if (!client.connected_ || clientpeer == WINSOCK::INVALID_SOCKET || barepeer == WINSOCK::INVALID_SOCKET) {
+    if (!side.Up() || barepeer == WINSOCK::INVALID_SOCKET) {
         state.SkipWithError("no loopback connection");
         return;
     }
@@ -170,7 +191,6 @@ void BM_ReceiveAgainstBareRecv(benchmark::State& state)
     // Each ship sends four movements a second.
     state.counters["ships_by_throughput"] = clientrate / 4.0;
     state.SetItemsProcessed(static_cast<int64_t>(total));
-    WINSOCK::closesocket(clientpeer);
     WINSOCK::closesocket(bare);
     WINSOCK::closesocket(barepeer);
 }
@@ -183,14 +203,11 @@ void BM_FollowShipsAt60(benchmark::State& state)
     const auto frame = std::chrono::microseconds(16667);
     const int frames = 120;
 
-    cLoopback link;
-    NETWORK::cPacketParser parser(nullptr);
-    cCounter* counter = new cCounter();
-    parser.AddParselet(counter, 2);
-    NETWORK::cClientConnection client(&parser);
-    client.Connect("127.0.0.1", link.Port());
-    const WINSOCK::SOCKET peer = link.Accept();
-    if (!client.connected_ || peer == WINSOCK::INVALID_SOCKET) {
+    cClientSide side;
+    cCounter* counter = side.counter;
+    NETWORK::cClientConnection& client = side.client;
+    const WINSOCK::SOCKET peer = side.peer;
+    if (!side.Up()) {
         state.SkipWithError("no loopback connection");
         return;
     }
@@ -226,7 +243,6 @@ void BM_FollowShipsAt60(benchmark::State& state)
     state.counters["backlog_bytes"] = static_cast<double>(backlog);
     state.counters["followed"] = backlog == 0 ? 1.0 : 0.0;
     state.counters["poll_ms"] = 1000.0 * pollseconds / (static_cast<double>(frames) * state.iterations());
-    WINSOCK::closesocket(peer);
 }
 BENCHMARK(BM_FollowShipsAt60)->Arg(1000)->Arg(5000)->Arg(7500)->Arg(10000)->Iterations(2)->UseRealTime()
     ->Unit(benchmark::kMillisecond);
