@@ -103,12 +103,25 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
 
     auto last = std::chrono::steady_clock::now();
+    auto report = last;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         server.Step(dt);
         server.PruneClosed();
+        // Every five seconds, what each client has not taken yet: packets
+        // queued and bytes in the ring (a client that keeps up has none).
+        if (now - report >= std::chrono::seconds(5)) {
+            report = now;
+            for (size_t i = 0; i < server.SessionCount(); ++i) {
+                const NETWORK::cTcpioConnection& c = server.Session(i).connection_;
+                std::printf("devserver: session %u: %zu packets and %u bytes not yet sent\n",
+                            static_cast<unsigned>(server.Session(i).id_), c.outgoing_.size(),
+                            static_cast<unsigned>(NETWORK::cTcpioConnection::kRingCapacity - c.RingFree()));
+            }
+            std::fflush(stdout);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     server.Stop();
