@@ -34,7 +34,8 @@ void cClientConnection::BeginConnect(const char* host, WORD port)
     ResetStreams();
     connectstart_ = std::chrono::steady_clock::now();
     port_ = port;
-    const std::string name = host ? host : "";
+    host_ = host ? host : "";
+    const std::string& name = host_;
 
     // A numeric address needs no look-up; an empty name never asks a name
     // server.
@@ -43,6 +44,7 @@ void cClientConnection::BeginConnect(const char* host, WORD port)
         StartSocket(numeric);
     } else if (name.empty()) {
         ConnectFailed("Server name not found: ", WINSOCK::WSAHOST_NOT_FOUND);
+        connectstate_ = CONNECTSTATE_FAILED;
     } else {
         lookup_.reset(new cHostLookup(name));
         connectstate_ = CONNECTSTATE_LOOKUP;
@@ -53,7 +55,8 @@ void cClientConnection::StartSocket(DWORD address)
 {
     const WINSOCK::SOCKET s = WINSOCK::socket(WINSOCK::AF_INET, WINSOCK::SOCK_STREAM, WINSOCK::IPPROTO_TCP);
     if (s == WINSOCK::INVALID_SOCKET) {
-        ConnectFailed("No socket for the server", WINSOCK::WSAGetLastError());
+        ConnectFailed("No socket for the server ", WINSOCK::WSAGetLastError());
+        connectstate_ = CONNECTSTATE_FAILED;
         return;
     }
     // Non-blocking from the start: neither the connect nor any later send
@@ -69,15 +72,16 @@ void cClientConnection::StartSocket(DWORD address)
     pending_ = s;
     connectstate_ = CONNECTSTATE_CONNECT;
     if (WINSOCK::connect(s, reinterpret_cast<const WINSOCK::sockaddr*>(&to), sizeof to) != 0 &&
-        WINSOCK::WSAGetLastError() != WINSOCK::WSAEWOULDBLOCK)
-        ConnectFailed("Connect to the server failed", WINSOCK::WSAGetLastError());
+        WINSOCK::WSAGetLastError() != WINSOCK::WSAEWOULDBLOCK) {
+        ConnectFailed("Connect to the server failed: ", WINSOCK::WSAGetLastError());
+        connectstate_ = CONNECTSTATE_FAILED;
+    }
 }
 
 cClientConnection::eConnect cClientConnection::ConnectFailed(const std::string& why, int error)
 {
-    PROCESSING::LogLine(__FILE__, __LINE__, why, static_cast<DWORD>(error));
+    PROCESSING::LogLine(__FILE__, __LINE__, why + host_ + ":" + std::to_string(port_), static_cast<DWORD>(error));
     Abandon();
-    connectstate_ = CONNECTSTATE_FAILED;
     return CONNECT_FAILED;
 }
 
@@ -100,11 +104,8 @@ cClientConnection::eConnect cClientConnection::PollConnect(int waitms)
     }
     const std::chrono::duration<float> spent = std::chrono::steady_clock::now() - connectstart_;
     const float left = connecttimeout_ - spent.count();
-    if (left <= 0.0f) {
-        ConnectFailed("Connect to the server timed out", WINSOCK::WSAETIMEDOUT);
-        connectstate_ = CONNECTSTATE_IDLE;
-        return CONNECT_FAILED;
-    }
+    if (left <= 0.0f)
+        return ConnectFailed("Connect to the server timed out: ", WINSOCK::WSAETIMEDOUT);
     if (waitms > left * 1000.0f)
         waitms = static_cast<int>(left * 1000.0f) + 1;
 
@@ -115,11 +116,8 @@ cClientConnection::eConnect cClientConnection::PollConnect(int waitms)
                 Sleep(static_cast<DWORD>(waitms < 10 ? waitms : 10));
             return CONNECT_PENDING;
         }
-        if (state == cHostLookup::LOOKUP_NOTFOUND) {
-            ConnectFailed("Server name not found", lookup_->Error());
-            connectstate_ = CONNECTSTATE_IDLE;
-            return CONNECT_FAILED;
-        }
+        if (state == cHostLookup::LOOKUP_NOTFOUND)
+            return ConnectFailed("Server name not found: ", lookup_->Error());
         const DWORD address = lookup_->Address();
         lookup_.reset();
         StartSocket(address);
@@ -141,11 +139,8 @@ cClientConnection::eConnect cClientConnection::PollConnect(int waitms)
     if (WINSOCK::getsockopt(pending_, WINSOCK::SOL_SOCKET, WINSOCK::SO_ERROR, reinterpret_cast<char*>(&error),
                             &length) != 0)
         error = WINSOCK::WSAGetLastError();
-    if (error != 0) {
-        ConnectFailed("Connect to the server failed", error);
-        connectstate_ = CONNECTSTATE_IDLE;
-        return CONNECT_FAILED;
-    }
+    if (error != 0)
+        return ConnectFailed("Connect to the server failed: ", error);
 
     socket_ = pending_;
     pending_ = WINSOCK::INVALID_SOCKET;

@@ -76,6 +76,7 @@ private:
     // Opens the non-blocking socket and starts its connect to the address
     // (network byte order).
     void StartSocket(DWORD address);
+    // Logs why (followed by host and port) and drops the attempt.
     eConnect ConnectFailed(const std::string& why, int error);
     // Drops a look-up or a connect under way.
     void Abandon();
@@ -87,6 +88,7 @@ private:
     eConnectState connectstate_;
     std::unique_ptr<cHostLookup> lookup_;
     WINSOCK::SOCKET pending_;
+    std::string host_;
     WORD port_;
     std::chrono::steady_clock::time_point connectstart_;
 };
