@@ -1,11 +1,14 @@
 #pragma once
 // The game's connection to the server: connects by host name, and is polled
 // once per frame (and per launcher step) without ever waiting.
+#include <chrono>
+#include <memory>
 #include <string>
 #include "Shared/network/n_tcpioconnection.h"
 
 namespace NETWORK {
 
+class cHostLookup;
 class cPacketParser;
 
 class cClientConnection : public cTcpioConnection
@@ -16,15 +19,38 @@ public:
     explicit cClientConnection(cPacketParser* parser);
     ~cClientConnection() override;
 
-    // Blocking look-up and connect; the caller tests connected_ afterwards.
-    // Whatever was buffered for an earlier connection is dropped first.
+    enum eConnect { CONNECT_PENDING, CONNECT_DONE, CONNECT_FAILED };
+
+    // Starts a connect that never keeps the caller waiting: a host name is
+    // looked up on a helper thread (a numeric address needs none), and the
+    // socket connects without blocking. PollConnect tells how it goes; the
+    // whole attempt gives up after connecttimeout_ seconds. Whatever was
+    // buffered for an earlier connection is dropped first.
+    void BeginConnect(const char* host, WORD port);
+    // Where the started connect is, waiting at most waitms for it to move
+    // on. DONE and FAILED are told once; afterwards, and with no connect
+    // started, the result is DONE while connected, else FAILED.
+    eConnect PollConnect(int waitms = 0);
+    // True from BeginConnect until PollConnect has told the outcome.
+    bool Connecting() const { return connectstate_ != CONNECTSTATE_IDLE; }
+
+    // BeginConnect, then waits for the outcome; the caller tests connected_
+    // afterwards.
     void Connect(const char* host, WORD port);
     void Connect(const std::string& host, WORD port) { Connect(host.c_str(), port); }
+    // Also abandons a connect under way.
     void Close() override;
+
+    // Most bytes one PollRead takes from the socket: a busy server's stream
+    // is drained each frame, yet a frame is never held up for long.
+    static constexpr DWORD kPollReadBound = 65536;
 
     // PollRead, then PollWrite. Harmless while nothing is connected.
     void Poll();
-    // Receive and cut when readable; then dispatch whatever was cut.
+    // When readable: receive and cut, handing every whole packet to the
+    // parser, again and again while the socket has more, up to
+    // kPollReadBound bytes. Then dispatch whatever is left in the incoming
+    // list. The socket is non-blocking, so a receive never waits.
     void PollRead();
     // Frame and send when writable.
     void PollWrite();
@@ -41,9 +67,30 @@ public:
     // Seconds since the last keep-alive from the server; the frame loop adds
     // each frame's time and ends the game above 30.
     float idleseconds_;
+    // Seconds a connect may take, look-up included, before it is given up.
+    float connecttimeout_;
 
 private:
+    enum eConnectState { CONNECTSTATE_IDLE, CONNECTSTATE_LOOKUP, CONNECTSTATE_CONNECT, CONNECTSTATE_FAILED };
+
+    // Opens the non-blocking socket and starts its connect to the address
+    // (network byte order).
+    void StartSocket(DWORD address);
+    // Logs why (followed by host and port) and drops the attempt.
+    eConnect ConnectFailed(const std::string& why, int error);
+    // Drops a look-up or a connect under way.
+    void Abandon();
+
+    // PollRead's receive-and-cut rounds on a readable socket.
+    void Drain();
+
     bool everconnected_;
+    eConnectState connectstate_;
+    std::unique_ptr<cHostLookup> lookup_;
+    WINSOCK::SOCKET pending_;
+    std::string host_;
+    WORD port_;
+    std::chrono::steady_clock::time_point connectstart_;
 };
 
 } // namespace NETWORK

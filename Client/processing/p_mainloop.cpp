@@ -137,8 +137,16 @@ int MainLoop()
 
             // 7. Poll the connection: receive and dispatch packets, send the queued ones.
             //    Harmless while nothing is connected.
-            if (g_resource->connection_)
-                g_resource->connection_->Poll();
+            if (NETWORK::cClientConnection* connection = g_resource->connection_.get()) {
+                connection->Poll();
+                // The server closed the connection, or a send or receive failed:
+                // nothing will come any more, so the game ends now rather than at
+                // the keep-alive time-out, which is for a server gone silent.
+                if (connection->EverConnected() && !connection->connected_) {
+                    g_resource->errortext_ = "Connection to server lost";
+                    break;
+                }
+            }
 
             // 8. Sound update (streams and 3-D channels).
             FSOUND_Update();

@@ -268,6 +268,8 @@ bool cLoader::Run(HINSTANCE instance)
         if ((!frame_->shown() || W32_QuitRequested()) && outcome_ == 0)
             outcome_ = 2;
     }
+    if (outcome_ != 1)
+        steps_->Cancel();
     SwitchTab(cLoaderSettings::TAB_NONE);
     Destroy();
     return outcome_ == 1;
@@ -299,7 +301,7 @@ void cLoader::AddStatus(const std::string& text)
     statustext_->append(GameToDisplay(text).c_str());
     status_->insert_position(statustext_->length());
     status_->show_insert_position();
-    // The connect that may follow blocks; show the line first.
+    // Shown at once, whatever the step does next.
     Fl::flush();
 }
 

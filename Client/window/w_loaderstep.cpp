@@ -70,6 +70,14 @@ cLoaderStep::cLoaderStep(NETWORK::cClientConnection& connection, NETWORK::cLogin
 {
 }
 
+void cLoaderStep::Cancel()
+{
+    if (connection_.Connecting())
+        connection_.Close();
+    if (step_ == STEP_CONNECT)
+        step_ = STEP_IDLE;
+}
+
 bool cLoaderStep::Begin(bool registering)
 {
     if (step_ != STEP_IDLE)
@@ -147,7 +155,7 @@ int cLoaderStep::ReadPort() const
 
 void cLoaderStep::Connect()
 {
-    if (!connection_.connected_) {
+    if (!connection_.connected_ && !connection_.Connecting()) {
         std::string host = kDefaultHost;
         config_.GetString("server hostname", &host);
         const int port = ReadPort();
@@ -163,13 +171,23 @@ void cLoaderStep::Connect()
         server_ = host + ":" + std::to_string(port);
         // Built by hand: a host name of any length is shown whole.
         status_(kConnecting + server_ + "...");
-        connection_.Connect(host.c_str(), (WORD)port);
-        if (!connection_.connected_) {
+        connection_.BeginConnect(host.c_str(), (WORD)port);
+    }
+    // The connect goes on while the launcher keeps drawing and answering;
+    // each step looks once whether it has ended, and it gives up by itself
+    // after the connection's time-out.
+    if (connection_.Connecting()) {
+        switch (connection_.PollConnect()) {
+        case NETWORK::cClientConnection::CONNECT_PENDING:
+            return;
+        case NETWORK::cClientConnection::CONNECT_FAILED:
             status_(kFailed);
             step_ = STEP_FINISH;
             return;
+        case NETWORK::cClientConnection::CONNECT_DONE:
+            status_(kDone);
+            break;
         }
-        status_(kDone);
     }
     status_(kVerifying);
     step_ = login_.account_.registerflag ? STEP_REGISTER : STEP_LOGIN;

@@ -39,8 +39,11 @@ public:
     // False when a run is already going on.
     bool Begin(bool registering);
 
-    // One step; true once logged in.
+    // One step; true once logged in. Never waits: a connect under way is
+    // only looked at.
     bool Step(const sLoaderFields& fields);
+    // The launcher closes: a connect under way is dropped at once.
+    void Cancel();
 
     BYTE GetStep() const { return step_; }
 

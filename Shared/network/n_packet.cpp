@@ -156,7 +156,11 @@ bool cPacket::Fill(const BYTE* bytes, DWORD count)
         return false;
     if (count)
         std::memcpy(data_, bytes, count);
-    std::memset(data_ + count, 0, sizeof data_ - count);
+    // The bytes past the length are zero in every packet (both constructors
+    // clear them, appends and fills only write below the new length), so
+    // only what the old contents left beyond the new length is cleared.
+    if (length_ > count)
+        std::memset(data_ + count, 0, (length_ > kMaxLength ? kMaxLength : length_) - count);
     length_ = count;
     position_ = 0;
     bad_ = false;

@@ -1,5 +1,7 @@
 #include "Shared/network/n_packetparser.h"
 
+#include <list>
+
 #include "Client/network/n_clientconnection.h"
 #include "Client/processing/p_log.h"
 #include "Shared/network/n_packet.h"
@@ -34,21 +36,28 @@ bool cPacketParser::AddParselet(cPacketParselet* parselet, BYTE type)
 
 void cPacketParser::Parse(cClientConnection* connection)
 {
-    // A processor may close the connection, which empties the list; the
-    // loop then simply ends.
+    // Each packet leaves the list before it is handled: a processor may
+    // close the connection, which empties the list; the loop then simply
+    // ends. Its list node goes back to the connection for the next cut.
+    std::list<cPacket> current;
     while (!connection->incoming_.empty()) {
-        cPacket packet = connection->incoming_.front();
-        connection->incoming_.pop_front();
-        const BYTE type = packet.ReadByte();
-        if (packet.Bad())
-            continue;   // an empty packet has no type; the connection already dropped those
-        cPacketParselet* parselet = slots_[type].get();
-        if (!parselet) {
-            Log("Invalid packet recived");
-            continue;
-        }
-        parselet->Process(type, connection, &packet);
+        current.splice(current.end(), connection->incoming_, connection->incoming_.begin());
+        Dispatch(connection, current.front());
+        connection->Recycle(current);
     }
+}
+
+void cPacketParser::Dispatch(cClientConnection* connection, cPacket& packet)
+{
+    const BYTE type = packet.ReadByte();
+    if (packet.Bad())
+        return;   // an empty packet has no type; the connection already dropped those
+    cPacketParselet* parselet = slots_[type].get();
+    if (!parselet) {
+        Log("Invalid packet recived");
+        return;
+    }
+    parselet->Process(type, connection, &packet);
 }
 
 } // namespace NETWORK

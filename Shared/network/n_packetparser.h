@@ -9,6 +9,7 @@ namespace PROCESSING { class cLog; }
 namespace NETWORK {
 
 class cClientConnection;
+class cPacket;
 
 class cPacketParser
 {
@@ -31,6 +32,8 @@ public:
 
 private:
     void Log(const char* text);
+    // One packet to the processor of its type.
+    void Dispatch(cClientConnection* connection, cPacket& packet);
 
     std::unique_ptr<cPacketParselet> slots_[kSlots];
     PROCESSING::cLog* log_;

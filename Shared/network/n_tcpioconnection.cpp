@@ -69,26 +69,30 @@ DWORD cTcpioConnection::Feed(const BYTE* bytes, DWORD count)
     return count;
 }
 
-void cTcpioConnection::Receive()
+DWORD cTcpioConnection::Receive(DWORD most)
 {
-    if (fill_ == kBufferSize || socket_ == WINSOCK::INVALID_SOCKET)
-        return;
+    DWORD room = kBufferSize - fill_;
+    if (most < room)
+        room = most;
+    if (room == 0 || socket_ == WINSOCK::INVALID_SOCKET)
+        return 0;
     const int n = WINSOCK::recv(socket_, reinterpret_cast<char*>(recvbuffer_.get() + fill_),
-                                static_cast<int>(kBufferSize - fill_), 0);
+                                static_cast<int>(room), 0);
     if (n > 0) {
         fill_ += static_cast<DWORD>(n);
-        return;
+        return static_cast<DWORD>(n);
     }
     if (n < 0) {
         const int err = WINSOCK::WSAGetLastError();
         if (err == WINSOCK::WSAEWOULDBLOCK || err == WINSOCK::WSAEINTR)
-            return;
+            return 0;
         PROCESSING::LogLine(__FILE__, __LINE__, "Connection receive failed", static_cast<DWORD>(err));
     } else {
         // The peer closed its end; everything it sent before has been read.
         PROCESSING::LogLine(__FILE__, __LINE__, "Connection closed by the server", 0);
     }
     Close();
+    return 0;
 }
 
 void cTcpioConnection::Split()
@@ -101,7 +105,10 @@ void cTcpioConnection::Split()
             // No type byte: nothing could handle it.
             PROCESSING::LogLine(__FILE__, __LINE__, "Empty packet dropped", 0);
         } else {
-            incoming_.emplace_back();
+            if (spare_.empty())
+                incoming_.emplace_back();
+            else
+                incoming_.splice(incoming_.end(), spare_, spare_.begin());
             incoming_.back().Fill(buffer + pos + 1, length);
         }
         pos += length + 1;
@@ -112,6 +119,18 @@ void cTcpioConnection::Split()
         std::memmove(buffer, buffer + pos, fill_ - pos);
         fill_ -= pos;
     }
+}
+
+void cTcpioConnection::Recycle(std::list<cPacket>& done)
+{
+    if (done.empty())
+        return;
+    // Enough for the packets of one poll's worth of movements; beyond that
+    // they are freed.
+    if (spare_.size() < kSpareNodes)
+        spare_.splice(spare_.end(), done, done.begin());
+    else
+        done.pop_front();
 }
 
 void cTcpioConnection::Queue()

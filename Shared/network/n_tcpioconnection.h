@@ -21,6 +21,8 @@ public:
     // One ring position stays unused so that a full ring and an empty one
     // are told apart by the wrapped flag alone.
     static constexpr DWORD kRingCapacity = kBufferSize - 1;
+    // Most handled packets kept for reuse.
+    static constexpr size_t kSpareNodes = 1024;
 
     cTcpioConnection();
     virtual ~cTcpioConnection();
@@ -31,12 +33,16 @@ public:
     // that overflowed while it was written, or an empty one, is refused.
     void Send(const cPacket& packet);
 
-    // One receive into the free end of the receive buffer. A failed receive
-    // or an orderly close by the peer closes the connection.
-    void Receive();
+    // One receive of at most `most` bytes into the free end of the receive
+    // buffer; returns how many came. A failed receive or an orderly close by
+    // the peer closes the connection.
+    DWORD Receive(DWORD most = kBufferSize);
     // Cuts every complete frame at the start of the receive buffer into
     // the incoming list and keeps an incomplete one for the next receive.
     void Split();
+    // Takes back the first node of `done`, a packet that has been handled,
+    // for the next Split: a steady stream then allocates nothing.
+    void Recycle(std::list<cPacket>& done);
     // Frames outgoing packets into the send ring while they fit; the rest
     // wait, in order.
     void Queue();
@@ -71,6 +77,8 @@ protected:
     void ResetStreams();
 
 private:
+    // Handled packets' list nodes, waiting to be filled again.
+    std::list<cPacket> spare_;
     std::unique_ptr<BYTE[]> recvbuffer_;
     std::unique_ptr<BYTE[]> sendring_;
     DWORD fill_;

@@ -9,6 +9,7 @@ constexpr int kWsAfInet = WINSOCK::AF_INET;
 constexpr int kWsSockStream = WINSOCK::SOCK_STREAM;
 constexpr int kWsSolSocket = WINSOCK::SOL_SOCKET;
 constexpr int kWsSoReuseAddr = WINSOCK::SO_REUSEADDR;
+constexpr int kWsSoError = WINSOCK::SO_ERROR;
 constexpr long kWsFionbio = WINSOCK::FIONBIO;
 constexpr int kWsSoMaxConn = WINSOCK::SOMAXCONN;
 }
@@ -186,11 +187,12 @@ int WSAGetLastError()
 
 hostent* gethostbyname(const char* name)
 {
-    static char s_name[256];
-    static char s_addrs[8][4];
-    static char* s_list[9];
-    static char* s_aliases[1];
-    static hostent s_host;
+    // One result per thread, as in Winsock.
+    thread_local char s_name[256];
+    thread_local char s_addrs[8][4];
+    thread_local char* s_list[9];
+    thread_local char* s_aliases[1];
+    thread_local hostent s_host;
 
     if (!name) {
         Fail(WSAEFAULT);
@@ -360,6 +362,23 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
     on = on ? 1 : 0;
     if (::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
         return FailErrno();
+    return 0;
+}
+
+int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen)
+{
+    if (level != kWsSolSocket || optname != kWsSoError)
+        return Fail(WSAEINVAL);
+    if (!optval || !optlen || *optlen < static_cast<int>(sizeof(int)))
+        return Fail(WSAEFAULT);
+    int err = 0;
+    ::socklen_t len = sizeof err;
+    if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+        return FailErrno();
+    // Reported as Winsock's own code.
+    const int code = err == 0 ? 0 : MapErrno(err);
+    std::memcpy(optval, &code, sizeof code);
+    *optlen = sizeof code;
     return 0;
 }
 

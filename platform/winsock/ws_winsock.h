@@ -29,6 +29,7 @@ inline constexpr int SOMAXCONN = 0x7FFFFFFF;
 inline constexpr DWORD INADDR_ANY = 0x00000000;
 inline constexpr int SOL_SOCKET = 0xFFFF;
 inline constexpr int SO_REUSEADDR = 0x0004;
+inline constexpr int SO_ERROR = 0x1007;
 inline constexpr DWORD INADDR_LOOPBACK = 0x7F000001;
 
 // Error codes reported by WSAGetLastError.
@@ -115,7 +116,8 @@ int WSAStartup(WORD version, WSADATA* data);
 int WSACleanup();
 int WSAGetLastError();
 
-// Blocking name look-up (IPv4). The result lives until the next call.
+// Blocking name look-up (IPv4). The result lives until the next call on
+// the same thread; each thread has its own.
 hostent* gethostbyname(const char* name);
 DWORD inet_addr(const char* text);
 
@@ -132,7 +134,13 @@ int listen(SOCKET s, int backlog);
 SOCKET accept(SOCKET s, sockaddr* addr, int* addrlen);
 int getsockname(SOCKET s, sockaddr* name, int* namelen);
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
-// FIONBIO with a non-zero argument makes the socket non-blocking.
+// SOL_SOCKET / SO_ERROR only: the pending error of the socket, cleared by
+// the read; how a non-blocking connect that select reported ready ended.
+int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
+// FIONBIO with a non-zero argument makes the socket non-blocking. A connect
+// on a non-blocking socket returns at once: SOCKET_ERROR with WSAEWOULDBLOCK
+// while it goes on; select then reports the socket writable once it has
+// ended, and getsockopt(SO_ERROR) tells how.
 int ioctlsocket(SOCKET s, long cmd, u_long* argp);
 
 // Readiness of the sets' sockets; a time-out of {0, 0} does not wait, a

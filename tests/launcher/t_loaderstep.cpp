@@ -351,3 +351,86 @@ TEST_F(LoaderStep, RetryAfterAFailureUsesANewConnection)
     ASSERT_TRUE(RunUntil(cLoaderStep::STEP_LOGGEDIN));
     EXPECT_EQ(status_.substr(0, Connecting().size()), Connecting());
 }
+
+namespace {
+
+// An address that never answers, on loopback only: a listener that never
+// accepts, its backlog filled by connects of our own, so the system drops
+// every further connection request and the client's connect neither
+// succeeds nor fails.
+class cBlackHole
+{
+public:
+    cBlackHole()
+    {
+        listener_ = WINSOCK::socket(WINSOCK::AF_INET, WINSOCK::SOCK_STREAM, WINSOCK::IPPROTO_TCP);
+        WINSOCK::sockaddr_in at{};
+        at.sin_family = WINSOCK::AF_INET;
+        at.sin_addr.s_addr = WINSOCK::htonl(WINSOCK::INADDR_LOOPBACK);
+        int len = sizeof at;
+        WINSOCK::bind(listener_, reinterpret_cast<WINSOCK::sockaddr*>(&at), sizeof at);
+        WINSOCK::listen(listener_, 0);
+        WINSOCK::getsockname(listener_, reinterpret_cast<WINSOCK::sockaddr*>(&at), &len);
+        port_ = WINSOCK::ntohs(at.sin_port);
+        for (int i = 0; i < 16 && !full_; ++i) {
+            const WINSOCK::SOCKET s = WINSOCK::socket(WINSOCK::AF_INET, WINSOCK::SOCK_STREAM, WINSOCK::IPPROTO_TCP);
+            WINSOCK::u_long on = 1;
+            WINSOCK::ioctlsocket(s, WINSOCK::FIONBIO, &on);
+            WINSOCK::connect(s, reinterpret_cast<WINSOCK::sockaddr*>(&at), sizeof at);
+            fillers_.push_back(s);
+            WINSOCK::fd_set done;
+            WINSOCK::WSAFDZero(&done);
+            WINSOCK::WSAFDSet(s, &done);
+            const WINSOCK::timeval wait = {0, 300000};
+            full_ = WINSOCK::select(0, nullptr, &done, nullptr, &wait) == 0;
+        }
+    }
+    ~cBlackHole()
+    {
+        for (WINSOCK::SOCKET s : fillers_)
+            WINSOCK::closesocket(s);
+        WINSOCK::closesocket(listener_);
+    }
+    WORD Port() const { return port_; }
+    bool Full() const { return full_; }
+
+private:
+    WINSOCK::SOCKET listener_;
+    WORD port_ = 0;
+    bool full_ = false;
+    std::vector<WINSOCK::SOCKET> fillers_;
+};
+
+} // namespace
+
+TEST_F(LoaderStep, AnAddressThatNeverAnswersNeitherFreezesNorHoldsQuit)
+{
+    cBlackHole hole;
+    ASSERT_TRUE(hole.Full());
+    config_.SetInt("server port", hole.Port());
+    const std::string connecting =
+        "\r\n----------------------------------\r\n\xBB Connecting to\r\n  127.0.0.1:" + std::to_string(hole.Port()) + "...";
+
+    // Every step returns while the connect is under way; the launcher keeps
+    // drawing between them, and its Quit drops the connect at once.
+    ASSERT_TRUE(steps_->Begin(false));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_FALSE(steps_->Step(fields_));
+        ASSERT_EQ(steps_->GetStep(), cLoaderStep::STEP_CONNECT);
+        ASSERT_TRUE(connection_.Connecting());
+    }
+    EXPECT_EQ(status_, connecting);
+    steps_->Cancel();
+    EXPECT_FALSE(connection_.Connecting());
+    EXPECT_EQ(connection_.connected_, 0);
+    EXPECT_EQ(steps_->GetStep(), cLoaderStep::STEP_IDLE);
+
+    // Left alone, the connect gives up after the connection's time-out and
+    // says so as for a refused one.
+    Restart();
+    connection_.connecttimeout_ = 0.3f;
+    ASSERT_TRUE(steps_->Begin(false));
+    ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE, 5000));
+    EXPECT_EQ(status_, connecting + "failed!");
+    EXPECT_FALSE(connection_.Connecting());
+}

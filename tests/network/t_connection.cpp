@@ -386,3 +386,28 @@ TEST_F(LoopbackTest, PeerThatStopsReadingNeverBlocksThePoll)
     EXPECT_GE(client_.outgoing_.size(), 50u);
     EXPECT_EQ(client_.connected_, 1);
 }
+
+TEST(Connection, AHostNameIsLookedUpWithoutBlockingTheCaller)
+{
+    NETTEST::cListener listener;
+    cClientConnection client(nullptr);
+    client.BeginConnect("localhost", listener.Port());
+    EXPECT_TRUE(client.Connecting());
+    EXPECT_EQ(client.connected_, 0);
+    cClientConnection::eConnect result = cClientConnection::CONNECT_PENDING;
+    for (int i = 0; i < 2000 && result == cClientConnection::CONNECT_PENDING; ++i)
+        result = client.PollConnect(5);
+    EXPECT_EQ(result, cClientConnection::CONNECT_DONE);
+    EXPECT_EQ(client.connected_, 1);
+    EXPECT_FALSE(client.Connecting());
+    const WINSOCK::SOCKET peer = listener.Accept();
+    EXPECT_NE(peer, WINSOCK::INVALID_SOCKET);
+    if (peer != WINSOCK::INVALID_SOCKET)
+        WINSOCK::closesocket(peer);
+
+    // A look-up dropped half-way leaves nothing behind.
+    client.BeginConnect("localhost", listener.Port());
+    client.Close();
+    EXPECT_FALSE(client.Connecting());
+    EXPECT_EQ(client.PollConnect(), cClientConnection::CONNECT_FAILED);
+}

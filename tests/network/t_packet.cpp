@@ -164,6 +164,27 @@ TEST(Packet, FillRefusesMoreThanAFrame)
     EXPECT_EQ(p.length_, 0u);
 }
 
+TEST(Packet, AFilledPacketReusedForAShorterOneKeepsNothingOfTheOld)
+{
+    // Received packets are filled again and again; past its length a packet
+    // reads as zeros, as a new one does.
+    cPacket p;
+    const Bytes full(255, 0xEE);
+    ASSERT_TRUE(p.Fill(full.data(), 255));
+    const Bytes small = {2, 5, 7};
+    ASSERT_TRUE(p.Fill(small.data(), 3));
+    EXPECT_EQ(p.length_, 3u);
+    EXPECT_EQ(p.position_, 0u);
+    EXPECT_FALSE(p.Bad());
+    for (DWORD i = 3; i < sizeof p.data_; ++i)
+        ASSERT_EQ(p.data_[i], 0) << i;
+    EXPECT_EQ(p.ReadByte(), 2);
+    p.ReadInt();   // past the end
+    EXPECT_TRUE(p.Bad());
+    ASSERT_TRUE(p.Fill(small.data(), 3));
+    EXPECT_FALSE(p.Bad());
+}
+
 TEST(TimeStamp, ElapsedWithinFiftySeconds)
 {
     struct Case { DWORD clock; DWORD stamp; DWORD elapsed; };

@@ -24,10 +24,18 @@ LONGLONG g_now = 0;
 std::vector<std::string> g_boxes;
 NETTEST::cListener* g_listener = nullptr;
 bool g_connect = false;
+// The server's end of the connection, and the timer read at which it closes
+// it (0: never).
+WINSOCK::SOCKET g_peer = WINSOCK::INVALID_SOCKET;
+size_t g_closeat = 0;
 
 LONGLONG ScriptedCounter()
 {
     const size_t read = g_reads++;
+    if (g_closeat != 0 && read == g_closeat && g_peer != WINSOCK::INVALID_SOCKET) {
+        WINSOCK::closesocket(g_peer);
+        g_peer = WINSOCK::INVALID_SOCKET;
+    }
     if (read > 0 && read - 1 < g_steps.size())
         g_now += g_steps[read - 1];
     else if (read > 0 && g_resource)
@@ -50,6 +58,8 @@ bool ConnectionOnly(PROCESSING::cResource& resource)
     resource.connection_.reset(new NETWORK::cClientConnection(nullptr));
     if (g_connect)
         resource.connection_->Connect("127.0.0.1", g_listener->Port());
+    if (g_connect && g_closeat != 0)
+        g_peer = g_listener->Accept();
     return !g_connect || resource.connection_->connected_;
 }
 
@@ -61,6 +71,7 @@ struct PingTimeoutTest : ::testing::Test {
         g_now = 1000;
         g_boxes.clear();
         g_listener = &listener_;
+        g_closeat = 0;
         W32_ClearMessageQueue();
         W32_SetTestClock(&ScriptedCounter, nullptr);
         W32_SetTestSleep(&NoSleep);
@@ -112,4 +123,18 @@ TEST_F(PingTimeoutTest, SilentServerEndsTheGameOnlyAboveThirtySeconds)
                 WINSOCK::closesocket(s);
         }
     }
+}
+
+TEST_F(PingTimeoutTest, ServerThatClosesEndsTheGameWithinASecond)
+{
+    // Tenth-of-a-second frames; the server closes at the sixth timer read.
+    g_connect = true;
+    g_closeat = 6;
+    g_steps.assign(600, kSecond / 10);
+    EXPECT_EQ(MainLoop(), 3);
+    EXPECT_LE(g_reads, g_closeat + 10) << "the game went on after the server had gone";
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "Connection to server lost|Error|48");
+    EXPECT_EQ(g_resource, nullptr);
+    EXPECT_EQ(g_peer, WINSOCK::INVALID_SOCKET);
 }

@@ -122,7 +122,7 @@ TEST_F(CombatFixture, BothSidesAreArmed)
     }
     EXPECT_EQ(own.hull_, cPlayerShip::kHullMax);
     EXPECT_EQ(own.type_, cPlayerShip::kStartHull);
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    for (DWORD i = 0; i < cWorld::kDefaultShipCount; ++i) {
         OBJECTS::cNetworkShip* ship = Ship(cWorld::ShipId(i));
         ASSERT_NE(ship, nullptr);
         ASSERT_EQ(ship->hardpoints_.size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(CombatFixture, ServerTurretsTurnAsTheClientsDo)
 
     // A ship of the world turns one of its turrets to any side. (A shot that
     // fast needs no lead from a moving ship.)
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    for (DWORD i = 0; i < cWorld::kDefaultShipCount; ++i) {
         const MATH::sMovementState s = cWorld::ShipMovement(i, 0.0);
         OBJECTS::cNetworkShip* ship = Ship(cWorld::ShipId(i));
         const std::vector<sGun> shipguns = cWorld::ShipGuns(i);

@@ -61,8 +61,8 @@ TEST_F(WorldFixture, EnteringSpaceBuildsTheWholeWorldInTheClient)
     own.UpdateSystems(0.1f);
     EXPECT_GT(own.levels_[OBJECTS::cUserShip::ENERGY_THRUST], 1.0f);
     EXPECT_GT(own.levels_[OBJECTS::cUserShip::ENERGY_FUEL], 0.0f);
-    ASSERT_EQ(u.networkships_.size(), cWorld::kShipCount);
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    ASSERT_EQ(u.networkships_.size(), cWorld::kDefaultShipCount);
+    for (DWORD i = 0; i < cWorld::kDefaultShipCount; ++i) {
         SCOPED_TRACE(i);
         OBJECTS::cNetworkShip* ship = Ship(cWorld::ShipId(i));
         ASSERT_NE(ship, nullptr);
@@ -98,15 +98,15 @@ TEST_F(WorldFixture, ShipsFlyOnAndTheClientFollows)
     world.Tick(0.1f, out);
     EXPECT_TRUE(out.empty());
     world.Tick(0.15f, out);
-    EXPECT_EQ(out.size(), cWorld::kShipCount);
+    EXPECT_EQ(out.size(), cWorld::kDefaultShipCount);
     for (int step = 0; step < 6; ++step) {
         clock += 2500;
         resource.gameclock_ = clock;
         world.Tick(cWorld::kMovementPeriod, out);
-        ASSERT_EQ(out.size(), (step == 0 ? 2u : 1u) * cWorld::kShipCount);
+        ASSERT_EQ(out.size(), (step == 0 ? 2u : 1u) * cWorld::kDefaultShipCount);
         Deliver(out);
     }
-    for (DWORD i = 0; i < cWorld::kShipCount; ++i) {
+    for (DWORD i = 0; i < cWorld::kDefaultShipCount; ++i) {
         const MATH::sMovementState m = cWorld::ShipMovement(i, world.Time());
         EXPECT_NEAR(Ship(cWorld::ShipId(i))->Position().x, m.position.x, 1e-4f);
         EXPECT_NEAR(Ship(cWorld::ShipId(i))->movement_.velocity_.z, m.velocity.z, 1e-4f);

@@ -6,6 +6,7 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/processing/p_loadinit.h"
+#include "Client/processing/p_spacestate.h"
 #include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
 #include "platform/winsock/ws_winsock.h"
@@ -64,6 +65,23 @@ DWORD cLiveClient::LogIn(const std::string& user, const std::string& password)
     connection.Send(credentials);
     Until([&] { return login.loginresult_ != 0; });
     return login.loginresult_;
+}
+
+::testing::AssertionResult cLiveClient::EnterSpace()
+{
+    if (!server.Start())
+        return ::testing::AssertionFailure() << server.Error();
+    const DWORD result = LogIn("demo", "demo");
+    if (result != 1)
+        return ::testing::AssertionFailure() << "login result " << result;
+    // The second start-up stage registers the packet processors.
+    PROCESSING::cLoadInit& screen = *resource.loadinit_;
+    screen.Update();
+    screen.Render();
+    screen.Update();
+    if (!Until([&] { return Flag() == PROCESSING::cLoadInit::HANDSHAKE_DONE && PROCESSING::SpaceState() != nullptr; }))
+        return ::testing::AssertionFailure() << "not in space, flag " << int(Flag());
+    return ::testing::AssertionSuccess();
 }
 
 BYTE cLiveClient::Flag() const

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Client/processing/p_resource.h"
 #include "tools/devserver/ds_server.h"
 
@@ -26,6 +28,10 @@ public:
     DWORD LogIn(const std::string& user, const std::string& password);
     // The loading screen's handshake flag.
     BYTE Flag() const;
+    // What the launcher and the loading screen do before play: connects,
+    // logs in as the demo account and loads until the game is in space.
+    // False (with the server's error or the step that failed) otherwise.
+    ::testing::AssertionResult EnterSpace();
 
     PROCESSING::cResource resource;
     DEVSERVER::cDevServer server;

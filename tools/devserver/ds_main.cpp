@@ -1,6 +1,7 @@
 // devserver: the local test server as a program.
 //
 //   devserver [--port N] [--bind ADDRESS] [--accounts FILE] [--seed N] [--keepalive SECONDS]
+//             [--ships N] [--planets K]
 //
 // Listens on 127.0.0.1:8008 by default (the client's default port); only an
 // explicit --bind makes it reachable from elsewhere. The account file is
@@ -27,12 +28,17 @@ void OnSignal(int)
 void Usage()
 {
     std::printf("usage: devserver [--port N] [--bind ADDRESS] [--accounts FILE] [--seed N] [--keepalive SECONDS]\n"
+                "                 [--ships N] [--planets K]\n"
                 "  --port N           port to listen on (default 8008)\n"
                 "  --bind ADDRESS     IPv4 address to listen on (default 127.0.0.1, loopback only)\n"
                 "  --accounts FILE    account file (default devserver_accounts.txt; created with the\n"
                 "                     demo account, user \"demo\" password \"demo\", when missing)\n"
                 "  --seed N           seed of the login challenges (default 1)\n"
-                "  --keepalive S      seconds between keep-alives (default 10)\n");
+                "  --keepalive S      seconds between keep-alives (default 10)\n"
+                "  --ships N          other ships in space (default 2, at most 100000): past the two\n"
+                "                     fixed ones each flies its own circle around the station with its\n"
+                "                     engines working; every ship's movement goes out every 0.25 s\n"
+                "  --planets K        planets in the star system (default 2, at most 1000)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long max, unsigned long* out)
@@ -69,6 +75,10 @@ int main(int argc, char** argv)
             config.seed = static_cast<DWORD>(n);
         } else if (arg == "--keepalive" && std::atof(value) > 0.0 && std::atof(value) < 30.0) {
             config.keepalive = static_cast<float>(std::atof(value));
+        } else if (arg == "--ships" && ParseNumber(value, 100000, &n)) {
+            config.ships = static_cast<DWORD>(n);
+        } else if (arg == "--planets" && ParseNumber(value, 1000, &n)) {
+            config.planets = static_cast<DWORD>(n);
         } else if (arg == "--bind") {
             config.bindaddress = value;
         } else if (arg == "--accounts") {
@@ -93,12 +103,25 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
 
     auto last = std::chrono::steady_clock::now();
+    auto report = last;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         server.Step(dt);
         server.PruneClosed();
+        // Every five seconds, what each client has not taken yet: packets
+        // queued and bytes in the ring (a client that keeps up has none).
+        if (now - report >= std::chrono::seconds(5)) {
+            report = now;
+            for (size_t i = 0; i < server.SessionCount(); ++i) {
+                const NETWORK::cTcpioConnection& c = server.Session(i).connection_;
+                std::printf("devserver: session %u: %zu packets and %u bytes not yet sent\n",
+                            static_cast<unsigned>(server.Session(i).id_), c.outgoing_.size(),
+                            static_cast<unsigned>(NETWORK::cTcpioConnection::kRingCapacity - c.RingFree()));
+            }
+            std::fflush(stdout);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     server.Stop();

@@ -193,12 +193,18 @@ void cDevServer::Serve(cSession& session, float dt)
             session.combat_->Tick(dt, out);
         SendAll(session, out);
     }
-    // Two flushes: a piece that ended at the ring's wrap leaves the rest for
-    // the next one.
-    c.Queue();
-    c.Flush();
-    c.Queue();
-    c.Flush();
+    // Pieces go out until everything is sent or the socket takes no more: a
+    // busy world sends more than a ring in one round. A flush that only
+    // moved back over the ring's wrap sends nothing, so one such is allowed.
+    int stuck = 0;
+    for (int piece = 0; piece < 256 && session.Open() && stuck < 2; ++piece) {
+        c.Queue();
+        if (c.RingFree() == NETWORK::cTcpioConnection::kRingCapacity)
+            break;
+        const DWORD before = c.RingFree();
+        c.Flush();
+        stuck = c.RingFree() == before ? stuck + 1 : 0;
+    }
     if (!session.Open())
         Closed(session);
 }
@@ -295,6 +301,7 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
     session.handshake_ = std::make_unique<cHandshake>(config_.keepalive, [this] { return clock_; });
     session.playership_ = std::make_unique<cPlayerShip>();
     session.world_ = std::make_unique<cWorld>([this] { return clock_; });
+    session.world_->SetCounts(config_.ships, config_.planets);
     session.world_->playership_ = session.playership_.get();
     session.starbase_ = std::make_unique<cStarBase>(*session.playership_);
     session.combat_ = std::make_unique<cCombat>(*session.world_, *session.playership_);

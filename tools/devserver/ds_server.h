@@ -40,6 +40,8 @@ struct sConfig {
     std::string accounts = "devserver_accounts.txt";
     DWORD seed = 1;
     float keepalive = 10.0f;                     // seconds between keep-alives
+    DWORD ships = 2;                             // other ships in space (load)
+    DWORD planets = 2;                           // planets in the system
 };
 
 class cDevServer

@@ -1,6 +1,7 @@
 #include "tools/devserver/ds_world.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include "Client/objects/o_objectlist.h"
 #include "tools/devserver/ds_loadoutpackets.h"
@@ -46,13 +47,31 @@ struct sShip {
     float phase;
     bool attacks;     // fights back when the player targets it
 };
-const sShip kShips[cWorld::kShipCount] = {
+const sShip kShips[cWorld::kDefaultShipCount] = {
     {"Wanderer", 1, 30.0f, 4.0f, 0.20f, 0.0f, true},
     {"Trader", 2, 55.0f, -6.0f, -0.12f, 2.0f, false},
 };
 
 const float kHalfPi = 1.5707964f;
 
+// The ships past the fixed ones, made up from their number: circles of 150
+// to 750 around the station, 60 above or below it, at 4 to 10 units a
+// second either way round. They never fight back.
+const float kGoldenAngle = 2.3999632f;
+
+sShip MadeUpShip(DWORD i)
+{
+    const DWORD h = i * 2654435761u;   // scatters neighbouring numbers
+    const float radius = 150.0f + static_cast<float>(h % 601u);
+    const float height = static_cast<float>(static_cast<int>((h >> 10) % 121u) - 60);
+    const float speed = (4.0f + static_cast<float>((h >> 17) % 7u)) / radius;
+    return {nullptr, i % 4, radius, height, (i & 1) ? -speed : speed, kGoldenAngle * static_cast<float>(i), false};
+}
+
+sShip ShipOf(DWORD i)
+{
+    return i < cWorld::kDefaultShipCount ? kShips[i] : MadeUpShip(i);
+}
 // The station sits ahead (+z) of a ship that has just launched, far enough
 // that its ring (radius about 90) is all in view, and well within docking
 // range.
@@ -120,14 +139,15 @@ void AppendTurret(NETWORK::cPacket& p, const sGun& gun, DWORD id, DWORD index)
 
 } // namespace
 
-const char* cWorld::ShipName(DWORD i)
+std::string cWorld::ShipName(DWORD i)
 {
-    return kShips[i % kShipCount].name;
+    const sShip ship = ShipOf(i);
+    return ship.name ? ship.name : "Ship " + std::to_string(ShipId(i));
 }
 
 bool cWorld::Attacks(DWORD i)
 {
-    return kShips[i % kShipCount].attacks;
+    return ShipOf(i).attacks;
 }
 
 std::vector<sGun> cWorld::ShipGuns(DWORD i)
@@ -187,14 +207,21 @@ std::vector<sGun> cWorld::PlayerGuns(const cPlayerShip& player)
 }
 
 cWorld::cWorld(std::function<DWORD()> clock)
-    : clock_(std::move(clock)), ships_(kShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}), time_(0.0),
-      sincemovement_(0.0f), inspace_(false), shiprequests_(0), movementreports_(0)
+    : clock_(std::move(clock)), ships_(kDefaultShipCount, sShipState{kHullMax, kStartShield, true, 0.0f}),
+      planetcount_(kDefaultPlanetCount), time_(0.0), sincemovement_(0.0f), inspace_(false), shiprequests_(0),
+      movementreports_(0)
 {
+}
+
+void cWorld::SetCounts(DWORD ships, DWORD planets)
+{
+    ships_.assign(ships, sShipState{kHullMax, kStartShield, true, 0.0f});
+    planetcount_ = planets;
 }
 
 MATH::sMovementState cWorld::ShipMovement(DWORD i, double t)
 {
-    const sShip& ship = kShips[i % kShipCount];
+    const sShip ship = ShipOf(i);
     const double a = ship.phase + ship.speed * t;
     const float c = static_cast<float>(std::cos(a));
     const float s = static_cast<float>(std::sin(a));
@@ -204,6 +231,15 @@ MATH::sMovementState cWorld::ShipMovement(DWORD i, double t)
     // Models have their nose on +z and their engines behind.
     const float heading = std::atan2(m.velocity.x, m.velocity.z);
     m.orientation = MATH::cQuaternion(std::cos(heading * 0.5f), 0.0f, std::sin(heading * 0.5f), 0.0f);
+    if (i >= kDefaultShipCount) {
+        // The made-up ships keep to their circles between two movements as
+        // the client carries them on: they turn with it, and their engines
+        // push them towards its centre, which shows as exhaust. Thrust is a
+        // hundred times the acceleration, along the ship's own x axis.
+        m.angularvelocity = MATH::cVector3(0.0f, -ship.speed, 0.0f);
+        const float inward = ship.radius * ship.speed * ship.speed * 100.0f;
+        m.linearthrust = MATH::cVector3((ship.speed > 0.0f ? -inward : inward), 0.0f, 0.0f);
+    }
     return m;
 }
 
@@ -239,9 +275,22 @@ void cWorld::Enter(tPackets& out)
     // centre, so one placed there would be drawn black; it also draws it ten
     // times its size 6 units from a camera whose near plane is at 3, so a
     // size of 0.3 or more would be cut open.
-    const struct { DWORD id, kind, seed; float size; MATH::cVector3 at; } planets[] = {
+    struct sPlanet { DWORD id, kind, seed; float size; MATH::cVector3 at; };
+    const sPlanet fixed[kDefaultPlanetCount] = {
         {1, 0, 1234, 0.2f, MATH::cVector3(0.6f, 0.0f, 0.4f)}, {2, 1, 777, 0.15f, MATH::cVector3(-1.2f, 0.0f, 0.9f)}};
-    for (const auto& planet : planets) {
+    std::vector<sPlanet> planets;
+    for (DWORD i = 0; i < planetcount_; ++i) {
+        if (i < kDefaultPlanetCount) {
+            planets.push_back(fixed[i]);
+            continue;
+        }
+        // Past the fixed ones, on a spiral further and further out.
+        const float a = kGoldenAngle * static_cast<float>(i);
+        const float r = 1.5f + 0.3f * static_cast<float>(i);
+        planets.push_back({i + 1, i % 2, 1000 + i * 7919, 0.08f + 0.02f * static_cast<float>(i % 5),
+                           MATH::cVector3(r * std::cos(a), 0.0f, r * std::sin(a))});
+    }
+    for (const sPlanet& planet : planets) {
         NETWORK::cPacket p = Make(kSubPlanet);
         p.AppendInt(planet.id);
         p.AppendInt(planet.kind);
@@ -310,8 +359,7 @@ void cWorld::SendArmedShip(DWORD id, DWORD hull, const std::string& name, const 
 
 void cWorld::SendShip(DWORD i, tPackets& out) const
 {
-    const sShip& ship = kShips[i % kShipCount];
-    SendArmedShip(ShipId(i), ship.hull, ship.name, ShipGuns(i), 200 + 10 * i, out);
+    SendArmedShip(ShipId(i), ShipOf(i).hull, ShipName(i), ShipGuns(i), 200 + 10 * i, out);
     SendStatus(i, out);
 }
 

@@ -56,15 +56,25 @@ public:
 
     static constexpr float kMovementPeriod = 0.25f;   // seconds
     static constexpr DWORD kStationId = 1;
-    static constexpr DWORD kShipCount = 2;
     static constexpr float kHullMax = 100.0f;
     static constexpr float kShieldMax = 100.0f;
     static constexpr float kStartShield = 80.0f;
     static constexpr float kRespawnDelay = 20.0f;      // seconds
     static constexpr float kShipRadius = 3.0f;         // what a shot must pass within
+    // Ships and planets of the world unless told otherwise: the two fixed
+    // ones of each. More are made up in numbers for load (SetCounts).
+    static constexpr DWORD kDefaultShipCount = 2;
+    static constexpr DWORD kDefaultPlanetCount = 2;
 
     // clock: the game clock to stamp movements with (1/10000 s).
     explicit cWorld(std::function<DWORD()> clock);
+
+    // How many ships and planets the next Enter shows. Past the fixed ones,
+    // ships fly circles of their own around the station with their engines
+    // working, and planets lie on a spiral around the system's centre;
+    // every number gives the same ship or planet each time.
+    void SetCounts(DWORD ships, DWORD planets);
+    DWORD PlanetCount() const { return planetcount_; }
 
     // The whole world, for a client that has just switched to space.
     void Enter(tPackets& out);
@@ -77,10 +87,10 @@ public:
     // business.
     bool Receive(NETWORK::cPacket packet, tPackets& out);
 
-    // Where ship i (0 or 1) is at world time t, as its movement record.
+    // Where ship i is at world time t, as its movement record.
     static MATH::sMovementState ShipMovement(DWORD i, double t);
     static DWORD ShipId(DWORD i) { return 101 + i; }
-    static const char* ShipName(DWORD i);
+    static std::string ShipName(DWORD i);
     // Whether ship i fights back when the player targets it.
     static bool Attacks(DWORD i);
     static std::vector<sGun> ShipGuns(DWORD i);
@@ -127,6 +137,7 @@ private:
 
     std::function<DWORD()> clock_;
     std::vector<sShipState> ships_;
+    DWORD planetcount_;
     double time_;
     float sincemovement_;
     bool inspace_;
