@@ -130,7 +130,7 @@ void cSpaceScene::AddShips(unsigned count)
     for (unsigned i = 0; i < count; ++i) {
         OBJECTS::cNetworkShip* ship = new OBJECTS::cNetworkShip(100 + i, i % OBJECTS::cNetworkShip::kShipTypes);
         // Three in four ahead within the view, the rest anywhere around.
-        const float depth = 25.0f + 400.0f * lcg.Next();
+        const float depth = options_.nearest + options_.reach * lcg.Next();
         MATH::cVector3 at((lcg.Next() - 0.5f) * 0.45f * depth, (lcg.Next() - 0.5f) * 0.33f * depth, depth);
         if (i % 4 == 3)
             at = MATH::cVector3((lcg.Next() - 0.5f) * 800.0f, (lcg.Next() - 0.5f) * 800.0f, -depth);

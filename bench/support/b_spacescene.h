@@ -26,6 +26,8 @@ struct sSceneOptions
     unsigned planets = 2;
     bool gauges = true;    // the HUD gauges and the fonts they need
     unsigned seed = 1;     // of std::rand, so particle emission repeats
+    float nearest = 25.0f; // ships ahead lie this far and up to `reach` further
+    float reach = 400.0f;
 };
 
 class cSpaceScene
