@@ -1,5 +1,9 @@
 #include "Client/graphics/g_basicmodel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_shader.h"
 #include "Client/graphics/g_shadermanager.h"
@@ -32,6 +36,10 @@ cBasicModel::~cBasicModel()
         vertexbuffer_->Release();
     indexbuffer_ = nullptr;
     vertexbuffer_ = nullptr;
+    if (batchindices_)
+        batchindices_->Release();
+    if (batchvertices_)
+        batchvertices_->Release();
 }
 
 bool cBasicModel::BindBuffers()
@@ -78,11 +86,19 @@ void cBasicModel::Render(const MATH::cMatrix* world, const std::vector<cShaderPr
         return;
     PROCESSING::cResource* r = PROCESSING::g_resource;
     const MATH::cMatrix w = world ? *world : MATH::cMatrix();
-    MATH::cMatrix rotation = w;
-    rotation.GetTranslation() = MATH::cVector3();
-    const MATH::cMatrix modelviewproj = w * r->render_->view_ * r->render_->projection_;
-    const MATH::cVector3 eye = r->render_->eye_ - w.GetTranslation();
+    sDrawSpace space;
+    space.rotation = w;
+    space.rotation.GetTranslation() = MATH::cVector3();
+    space.modelviewproj = w * r->render_->view_ * r->render_->projection_;
+    space.eye = r->render_->eye_ - w.GetTranslation();
+    DrawMaterials(space, prams, textures, 0);
+    D3DCheck(Device()->SetIndices(nullptr));
+}
 
+void cBasicModel::DrawMaterials(const sDrawSpace& space, const std::vector<cShaderPramItem>* prams,
+                                const std::vector<cShaderTextureItem>* textures, UINT copies)
+{
+    PROCESSING::cResource* r = PROCESSING::g_resource;
     for (DWORD i = 0; i < rangecount_ && i < materials_.size(); ++i) {
         for (const cShaderDesc& d : materials_[i].descs_) {
             cShader* shader = r->shaders_->GetShader(d.shader_);
@@ -115,17 +131,144 @@ void cBasicModel::Render(const MATH::cMatrix* world, const std::vector<cShaderPr
                         p.pram_.Apply(shader);
 
             if (Declares(shader, "ModelViewProj", false))
-                shader->SetMatrix("ModelViewProj", modelviewproj);
+                shader->SetMatrix("ModelViewProj", space.modelviewproj);
             if (Declares(shader, "ModelViewIT", false))
-                shader->SetMatrix("ModelViewIT", rotation);
+                shader->SetMatrix("ModelViewIT", space.rotation);
             if (Declares(shader, "LightVec", false))
                 shader->SetVector3("LightVec", r->render_->light_);
             if (Declares(shader, "EyeVec", false))
-                shader->SetVector3("EyeVec", eye);
-            DrawRange(shader, ranges_[i]);
+                shader->SetVector3("EyeVec", space.eye);
+            if (copies == 0) {
+                DrawRange(shader, ranges_[i]);
+            } else {
+                // The range's block holds batchcopies_ copies; the first
+                // `copies` are drawn.
+                const sAttributeRange& range = ranges_[i];
+                shader->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, copies * vertexcount_,
+                                             3 * range.facestart * batchcopies_, range.facecount * copies);
+            }
         }
     }
-    D3DCheck(Device()->SetIndices(nullptr));
+}
+
+void cBasicModel::RenderBatch(const std::vector<const MATH::cMatrix*>& worlds)
+{
+    // One copy is drawn as it always was; so is a batch that cannot be made.
+    PROCESSING::cResource* r = PROCESSING::g_resource;
+    IDirect3DDevice9* device = Device();
+    if (worlds.size() < 2 || !device || !r->vertexbuffers_ || !r->shaders_ || !FillBatch(worlds)) {
+        cModelBase::RenderBatch(worlds);
+        return;
+    }
+    r->vertexbuffers_->SetVertexDeclaration(vertexformat_);
+    D3DCheck(device->SetStreamSource(0, batchvertices_, 0, vertexstride_));
+    D3DCheck(device->SetIndices(batchindices_));
+    // The vertices are in world space already.
+    sDrawSpace space;
+    space.modelviewproj = r->render_->view_ * r->render_->projection_;
+    space.eye = r->render_->eye_;
+    DrawMaterials(space, nullptr, nullptr, UINT(worlds.size()));
+    D3DCheck(device->SetIndices(nullptr));
+}
+
+bool cBasicModel::MakeBatchIndices(UINT copies)
+{
+    if (batchindices_ && batchcopies_ >= copies)
+        return true;
+    IDirect3DDevice9* device = Device();
+    if (batchindices_)
+        batchindices_->Release();
+    batchindices_ = nullptr;
+    batchcopies_ = 0;
+    // Room to grow, so a crowd that gains a ship does not rebuild it.
+    const UINT room = 2 * copies;
+    // The vertex count of all copies must fit 32-bit indices.
+    if (UINT64(room) * vertexcount_ > 0xFFFFFFFFull)
+        return false;
+    const size_t total = size_t(3) * trianglecount_ * room;
+    if (FAILED(device->CreateIndexBuffer(UINT(total * 4), D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_MANAGED,
+                                         &batchindices_, nullptr))) {
+        batchindices_ = nullptr;
+        return false;
+    }
+    void* data = nullptr;
+    if (FAILED(batchindices_->Lock(0, 0, &data, 0)))
+        return false;
+    uint32_t* out = static_cast<uint32_t*>(data);
+    size_t n = 0;
+    // Range by range (ranges cover their own triangles; all must fit the
+    // triangle count), each with its triangles once per copy.
+    for (DWORD i = 0; i < rangecount_; ++i) {
+        const sAttributeRange& range = ranges_[i];
+        if (range.facestart > trianglecount_ || range.facecount > trianglecount_ - range.facestart) {
+            batchindices_->Unlock();
+            return false;
+        }
+        n = size_t(3) * range.facestart * room;
+        for (UINT c = 0; c < room; ++c)
+            for (DWORD k = 3 * range.facestart; k < 3 * (range.facestart + range.facecount); ++k)
+                out[n++] = Index(k) + c * vertexcount_;
+    }
+    batchindices_->Unlock();
+    batchcopies_ = room;
+    return true;
+}
+
+bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
+{
+    // Position first; normal, tangent and binormal after it where the
+    // format has them: these turn with the world, the rest is copied.
+    DWORD directions = 0;
+    if (vertexformat_ == 4)
+        directions = 1;
+    else if (vertexformat_ == 5)
+        directions = 3;
+    if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0)
+        return false;
+    const UINT copies = UINT(worlds.size());
+    if (!MakeBatchIndices(copies))
+        return false;
+    IDirect3DDevice9* device = Device();
+    const UINT bytes = copies * vertexcount_ * vertexstride_;
+    if (!batchvertices_ || batchvertexbytes_ < bytes) {
+        if (batchvertices_)
+            batchvertices_->Release();
+        batchvertices_ = nullptr;
+        batchvertexbytes_ = 0;
+        const UINT room = batchcopies_ * vertexcount_ * vertexstride_;
+        if (FAILED(device->CreateVertexBuffer(room, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &batchvertices_,
+                                              nullptr))) {
+            batchvertices_ = nullptr;
+            return false;
+        }
+        batchvertexbytes_ = room;
+    }
+    void* data = nullptr;
+    if (FAILED(batchvertices_->Lock(0, bytes, &data, 0)))
+        return false;
+    BYTE* out = static_cast<BYTE*>(data);
+    const size_t modelbytes = size_t(vertexcount_) * vertexstride_;
+    for (const MATH::cMatrix* world : worlds) {
+        const float* m = world->m;
+        std::memcpy(out, vertices_.get(), modelbytes);
+        for (DWORD v = 0; v < vertexcount_; ++v, out += vertexstride_) {
+            float p[3];
+            std::memcpy(p, out, sizeof p);
+            const float q[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12],
+                                p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
+                                p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]};
+            std::memcpy(out, q, sizeof q);
+            for (DWORD d = 1; d <= directions; ++d) {
+                std::memcpy(p, out + 12 * d, sizeof p);
+                const float t[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8],
+                                    p[0] * m[1] + p[1] * m[5] + p[2] * m[9],
+                                    p[0] * m[2] + p[1] * m[6] + p[2] * m[10]};
+                std::memcpy(out + 12 * d, t, sizeof t);
+            }
+        }
+    }
+    batchvertices_->Unlock();
+    return true;
 }
 
 void cBasicModel::DrawWithShader(cShader* shader)

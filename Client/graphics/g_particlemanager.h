@@ -5,6 +5,7 @@
 // when a state ends.
 #include <list>
 #include "Client/processing/p_mathprocess.h"
+#include "Shared/math/m_matrix.h"
 #include "Client/processing/p_renderprocess.h"
 
 namespace GRAPHICS {
@@ -31,6 +32,11 @@ public:
     void Clear();
 
     std::list<cParticleSystem*> systems_;
+
+private:
+    // The projection of the last Render, which the next Process culls with.
+    MATH::cMatrix drawprojection_;
+    bool drawn_ = false;
 };
 
 } // namespace GRAPHICS

@@ -8,6 +8,8 @@
 #include <vector>
 #include "Client/objects/o_ship.h"
 
+namespace GRAPHICS { class cModelBatch; }
+
 namespace OBJECTS {
 
 class cThruster;
@@ -24,6 +26,9 @@ public:
 
     // Hull and turrets when the ship's bounding sphere may be in view;
     // nothing without a model.
+    // While `batch_` is set (the universe sets it around its walk), the hull
+    // is handed to it, to be drawn with the other copies of its model; the
+    // turrets are drawn at once.
     void Render() override;
     // Movement, then every thruster.
     void Update(float dt) override;
@@ -34,6 +39,8 @@ public:
     float shield_;
     float shieldmax_;
     std::string name_;                    // empty until the server sends it
+
+    static GRAPHICS::cModelBatch* batch_;
 };
 
 } // namespace OBJECTS

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,8 @@ TEST(ScenePixels, TheBusySectorLooksAsItsReference)
     // The exhaust (blue) covers more pixels than the tolerance lets differ,
     // so a frame without it would not pass.
     EXPECT_GT(double(exhaust), 2.0 * kOutlierShare * kWidth * kHeight) << exhaust;
+    std::printf("%zu pixels differ by more than %d; the largest difference is %d\n", outliers, kChannelTolerance,
+                worst);
     const bool same = double(outliers) <= kOutlierShare * kWidth * kHeight;
     const std::string actual = std::string(KESTRELON_RUN_DIR) + "/../scene_actual.png";
     EXPECT_TRUE(same) << outliers << " pixels differ by more than " << kChannelTolerance << " (worst " << worst
