@@ -247,24 +247,26 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     if (FAILED(batchvertices_->Lock(0, bytes, &data, 0)))
         return false;
     BYTE* out = static_cast<BYTE*>(data);
-    const size_t modelbytes = size_t(vertexcount_) * vertexstride_;
+    const BYTE* model = vertices_.get();
+    const DWORD tail = 12 * (1 + directions);   // bytes copied as they are
     for (const MATH::cMatrix* world : worlds) {
         const float* m = world->m;
-        std::memcpy(out, vertices_.get(), modelbytes);
-        for (DWORD v = 0; v < vertexcount_; ++v, out += vertexstride_) {
+        const BYTE* in = model;
+        for (DWORD v = 0; v < vertexcount_; ++v, in += vertexstride_, out += vertexstride_) {
             float p[3];
-            std::memcpy(p, out, sizeof p);
+            std::memcpy(p, in, sizeof p);
             const float q[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12],
                                 p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
                                 p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]};
             std::memcpy(out, q, sizeof q);
             for (DWORD d = 1; d <= directions; ++d) {
-                std::memcpy(p, out + 12 * d, sizeof p);
+                std::memcpy(p, in + 12 * d, sizeof p);
                 const float t[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8],
                                     p[0] * m[1] + p[1] * m[5] + p[2] * m[9],
                                     p[0] * m[2] + p[1] * m[6] + p[2] * m[10]};
                 std::memcpy(out + 12 * d, t, sizeof t);
             }
+            std::memcpy(out + tail, in + tail, vertexstride_ - tail);
         }
     }
     batchvertices_->Unlock();
