@@ -1,8 +1,9 @@
 // Frames per second of an empty frame (clear colour and depth, present)
 // through the Direct3D-shaped device, beside a bare SDL + OpenGL loop doing
-// the same on the same driver. Run with SDL_VIDEODRIVER=offscreen (the
-// default here) and compare the two "fps" counters: the device should reach
-// at least 95% of the bare loop.
+// the same on the same driver. Every frame ends with glFinish, so the clears
+// are really done before the next frame starts. Run with
+// SDL_VIDEODRIVER=offscreen (the default here) and compare the two "fps"
+// counters: the device should reach at least 95% of the bare loop.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -32,8 +33,8 @@ void BM_DeviceEmptyFrame(benchmark::State& state)
         device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        glFinish();
     }
-    glFinish();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -51,8 +52,8 @@ void BM_BareGLEmptyFrame(benchmark::State& state)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClear(GL_DEPTH_BUFFER_BIT);
         bare.Swap();
+        glFinish();
     }
-    glFinish();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 

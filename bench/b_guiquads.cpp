@@ -4,7 +4,8 @@
 // that uploads and draws the same vertices with an equivalent program. Run
 // with SDL_VIDEODRIVER=offscreen (the default here) and compare the two
 // "fps" counters: the vertex object should reach at least 80% of the bare
-// loop. Needs the runtime folder (build/run/data/shader/shader4.fx).
+// loop. Every frame ends with glFinish, so its drawing is done before the
+// next one starts. Needs the runtime folder (build/run/data/shader/shader4.fx).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -96,8 +97,8 @@ void BM_VBObjectQuads(benchmark::State& state)
                 render.EndRender();
                 device->EndScene();
                 device->Present(nullptr, nullptr, nullptr, nullptr);
+                glFinish();
             }
-            glFinish();
             state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         }
         quads.reset();
@@ -193,8 +194,8 @@ void BM_BareGLQuads(benchmark::State& state)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
         bare.Swap();
+        glFinish();
     }
-    glFinish();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
