@@ -35,9 +35,7 @@ TEST(ParticleBatch, SystemsOutOfViewLeaveTheBufferAndComeBack)
 {
     FXTEST::cFxApp app;
     ASSERT_TRUE(app.ok());
-    app.WriteTexture("effect7.tga", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
-    app.render().SetPerspective(30.0f, 3.0f, 50000.0f);
-    app.render().SetViewMatrix(MATH::cMatrix());
+    app.ParticleView();
 
     cParticleManager manager;
     cParticleSystem* left = SystemWithOneParticle(manager, MATH::cVector3(-4.0f, 0.0f, 20.0f));
