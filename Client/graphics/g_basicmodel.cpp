@@ -22,6 +22,60 @@ IDirect3DDevice9* Device()
     return r && r->render_ ? r->render_->device_ : nullptr;
 }
 
+// Format 4 as the model files hold it: position, normal, texture coordinate.
+struct sNormalVertex
+{
+    float p[3];
+    float n[3];
+    float uv[2];
+};
+
+inline void Move(const float* m, const float* in, float* out)
+{
+    const float x = in[0], y = in[1], z = in[2];
+    out[0] = x * m[0] + y * m[4] + z * m[8] + m[12];
+    out[1] = x * m[1] + y * m[5] + z * m[9] + m[13];
+    out[2] = x * m[2] + y * m[6] + z * m[10] + m[14];
+}
+
+inline void Turn(const float* m, const float* in, float* out)
+{
+    const float x = in[0], y = in[1], z = in[2];
+    out[0] = x * m[0] + y * m[4] + z * m[8];
+    out[1] = x * m[1] + y * m[5] + z * m[9];
+    out[2] = x * m[2] + y * m[6] + z * m[10];
+}
+
+// The vertices of format 4 moved into the world.
+void MoveNormalVertices(const sNormalVertex* in, sNormalVertex* out, DWORD count, const float* m)
+{
+    for (DWORD v = 0; v < count; ++v) {
+        Move(m, in[v].p, out[v].p);
+        Turn(m, in[v].n, out[v].n);
+        out[v].uv[0] = in[v].uv[0];
+        out[v].uv[1] = in[v].uv[1];
+    }
+}
+
+// Any layout: the position, then `directions` vectors right after it that
+// turn with the world; the rest of each vertex is copied.
+void MoveVertices(const BYTE* in, BYTE* out, DWORD count, DWORD stride, DWORD directions, const float* m)
+{
+    const DWORD tail = 12 * (1 + directions);
+    for (DWORD v = 0; v < count; ++v, in += stride, out += stride) {
+        float a[3], b[3];
+        std::memcpy(a, in, sizeof a);
+        Move(m, a, b);
+        std::memcpy(out, b, sizeof b);
+        for (DWORD d = 1; d <= directions; ++d) {
+            std::memcpy(a, in + 12 * d, sizeof a);
+            Turn(m, a, b);
+            std::memcpy(out + 12 * d, b, sizeof b);
+        }
+        std::memcpy(out + tail, in + tail, stride - tail);
+    }
+}
+
 } // namespace
 
 cBasicModel::cBasicModel() : indexbuffer_(nullptr), vertexbuffer_(nullptr)
@@ -226,7 +280,8 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0)
         return false;
     const UINT copies = UINT(worlds.size());
-    if (!MakeBatchIndices(copies))
+    // Twice the copies must fit a buffer (the room kept for growth).
+    if (UINT64(2) * worlds.size() * vertexcount_ * vertexstride_ > 0x7FFFFFFFull || !MakeBatchIndices(copies))
         return false;
     IDirect3DDevice9* device = Device();
     const UINT bytes = copies * vertexcount_ * vertexstride_;
@@ -248,26 +303,13 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
         return false;
     BYTE* out = static_cast<BYTE*>(data);
     const BYTE* model = vertices_.get();
-    const DWORD tail = 12 * (1 + directions);   // bytes copied as they are
     for (const MATH::cMatrix* world : worlds) {
-        const float* m = world->m;
-        const BYTE* in = model;
-        for (DWORD v = 0; v < vertexcount_; ++v, in += vertexstride_, out += vertexstride_) {
-            float p[3];
-            std::memcpy(p, in, sizeof p);
-            const float q[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12],
-                                p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
-                                p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]};
-            std::memcpy(out, q, sizeof q);
-            for (DWORD d = 1; d <= directions; ++d) {
-                std::memcpy(p, in + 12 * d, sizeof p);
-                const float t[3] = {p[0] * m[0] + p[1] * m[4] + p[2] * m[8],
-                                    p[0] * m[1] + p[1] * m[5] + p[2] * m[9],
-                                    p[0] * m[2] + p[1] * m[6] + p[2] * m[10]};
-                std::memcpy(out + 12 * d, t, sizeof t);
-            }
-            std::memcpy(out + tail, in + tail, vertexstride_ - tail);
-        }
+        if (vertexformat_ == 4 && vertexstride_ == sizeof(sNormalVertex))
+            MoveNormalVertices(reinterpret_cast<const sNormalVertex*>(model), reinterpret_cast<sNormalVertex*>(out),
+                               vertexcount_, world->m);
+        else
+            MoveVertices(model, out, vertexcount_, vertexstride_, directions, world->m);
+        out += size_t(vertexcount_) * vertexstride_;
     }
     batchvertices_->Unlock();
     return true;
