@@ -8,6 +8,7 @@
 #include "Client/graphics/g_shader.h"
 #include "Client/graphics/g_shadermanager.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/graphics/g_vertexformats.h"
 #include "Client/processing/p_d3dcheck.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
@@ -21,14 +22,6 @@ IDirect3DDevice9* Device()
     PROCESSING::cResource* r = PROCESSING::g_resource;
     return r && r->render_ ? r->render_->device_ : nullptr;
 }
-
-// Format 4 as the model files hold it: position, normal, texture coordinate.
-struct sNormalVertex
-{
-    float p[3];
-    float n[3];
-    float uv[2];
-};
 
 inline void Move(const float* m, const float* in, float* out)
 {
@@ -46,14 +39,17 @@ inline void Turn(const float* m, const float* in, float* out)
     out[2] = x * m[2] + y * m[6] + z * m[10];
 }
 
-// The vertices of format 4 moved into the world.
-void MoveNormalVertices(const sNormalVertex* in, sNormalVertex* out, DWORD count, const float* m)
+// The vertices of format 5, which the loader gives every model, moved into
+// the world.
+void MoveTangentVertices(const cVertex_NBT* in, cVertex_NBT* out, DWORD count, const float* m)
 {
     for (DWORD v = 0; v < count; ++v) {
-        Move(m, in[v].p, out[v].p);
-        Turn(m, in[v].n, out[v].n);
-        out[v].uv[0] = in[v].uv[0];
-        out[v].uv[1] = in[v].uv[1];
+        Move(m, &in[v].x, &out[v].x);
+        Turn(m, &in[v].nx, &out[v].nx);
+        Turn(m, &in[v].tx, &out[v].tx);
+        Turn(m, &in[v].bx, &out[v].bx);
+        out[v].tu = in[v].tu;
+        out[v].tv = in[v].tv;
     }
 }
 
@@ -273,9 +269,9 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     // Position first; normal, tangent and binormal after it where the
     // format has them: these turn with the world, the rest is copied.
     DWORD directions = 0;
-    if (vertexformat_ == 4)
+    if (vertexformat_ == VERTEX_NT)
         directions = 1;
-    else if (vertexformat_ == 5)
+    else if (vertexformat_ == VERTEX_NBT)
         directions = 3;
     if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0)
         return false;
@@ -304,9 +300,9 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     BYTE* out = static_cast<BYTE*>(data);
     const BYTE* model = vertices_.get();
     for (const MATH::cMatrix* world : worlds) {
-        if (vertexformat_ == 4 && vertexstride_ == sizeof(sNormalVertex))
-            MoveNormalVertices(reinterpret_cast<const sNormalVertex*>(model), reinterpret_cast<sNormalVertex*>(out),
-                               vertexcount_, world->m);
+        if (vertexformat_ == VERTEX_NBT && vertexstride_ == sizeof(cVertex_NBT))
+            MoveTangentVertices(reinterpret_cast<const cVertex_NBT*>(model), reinterpret_cast<cVertex_NBT*>(out),
+                                vertexcount_, world->m);
         else
             MoveVertices(model, out, vertexcount_, vertexstride_, directions, world->m);
         out += size_t(vertexcount_) * vertexstride_;
