@@ -39,15 +39,22 @@ inline void Turn(const float* m, const float* in, float* out)
     out[2] = x * m[2] + y * m[6] + z * m[10];
 }
 
+// Format 4: position, normal, texture coordinate.
+struct sNormalVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+    float tu, tv;
+};
+static_assert(sizeof(sNormalVertex) == 32, "format 4 stride");
+
 // The vertices of format 5, which the loader gives every model, moved into
-// the world.
-void MoveTangentVertices(const cVertex_NBT* in, cVertex_NBT* out, DWORD count, const float* m)
+// the world as format 4.
+void MoveWithoutTangents(const cVertex_NBT* in, sNormalVertex* out, DWORD count, const float* m)
 {
     for (DWORD v = 0; v < count; ++v) {
         Move(m, &in[v].x, &out[v].x);
         Turn(m, &in[v].nx, &out[v].nx);
-        Turn(m, &in[v].tx, &out[v].tx);
-        Turn(m, &in[v].bx, &out[v].bx);
         out[v].tu = in[v].tu;
         out[v].tv = in[v].tv;
     }
@@ -210,8 +217,8 @@ void cBasicModel::RenderBatch(const std::vector<const MATH::cMatrix*>& worlds)
         cModelBase::RenderBatch(worlds);
         return;
     }
-    r->vertexbuffers_->SetVertexDeclaration(vertexformat_);
-    D3DCheck(device->SetStreamSource(0, batchvertices_, 0, vertexstride_));
+    r->vertexbuffers_->SetVertexDeclaration(batchformat_);
+    D3DCheck(device->SetStreamSource(0, batchvertices_, 0, VertexStride(batchformat_)));
     D3DCheck(device->SetIndices(batchindices_));
     // The vertices are in world space already.
     sDrawSpace space;
@@ -264,6 +271,23 @@ bool cBasicModel::MakeBatchIndices(UINT copies)
     return true;
 }
 
+bool cBasicModel::ReadsTangents()
+{
+    PROCESSING::cResource* r = PROCESSING::g_resource;
+    for (const cMaterial& material : materials_) {
+        for (const cShaderDesc& d : material.descs_) {
+            cShader* shader = r->shaders_->GetShader(d.shader_);
+            if (!shader->effect_)
+                continue;
+            for (const auto& block : shader->effect_->File().blocks)
+                if (block.second.code.find("a_Tangent") != std::string::npos ||
+                    block.second.code.find("a_Binormal") != std::string::npos)
+                    return true;
+        }
+    }
+    return false;
+}
+
 bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
 {
     // Position first; normal, tangent and binormal after it where the
@@ -275,18 +299,24 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
         directions = 3;
     if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0)
         return false;
+    // Tangents no effect of the model reads are left out of the batch.
+    if (batchformat_ == kFormatUnknown)
+        batchformat_ = vertexformat_ == VERTEX_NBT && vertexstride_ == sizeof(cVertex_NBT) && !ReadsTangents()
+                           ? VERTEX_NT
+                           : vertexformat_;
+    const DWORD stride = batchformat_ == vertexformat_ ? vertexstride_ : VertexStride(batchformat_);
     const UINT copies = UINT(worlds.size());
     // Twice the copies must fit a buffer (the room kept for growth).
-    if (UINT64(2) * worlds.size() * vertexcount_ * vertexstride_ > 0x7FFFFFFFull || !MakeBatchIndices(copies))
+    if (UINT64(2) * worlds.size() * vertexcount_ * stride > 0x7FFFFFFFull || !MakeBatchIndices(copies))
         return false;
     IDirect3DDevice9* device = Device();
-    const UINT bytes = copies * vertexcount_ * vertexstride_;
+    const UINT bytes = copies * vertexcount_ * stride;
     if (!batchvertices_ || batchvertexbytes_ < bytes) {
         if (batchvertices_)
             batchvertices_->Release();
         batchvertices_ = nullptr;
         batchvertexbytes_ = 0;
-        const UINT room = batchcopies_ * vertexcount_ * vertexstride_;
+        const UINT room = batchcopies_ * vertexcount_ * stride;
         if (FAILED(device->CreateVertexBuffer(room, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &batchvertices_,
                                               nullptr))) {
             batchvertices_ = nullptr;
@@ -300,12 +330,12 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     BYTE* out = static_cast<BYTE*>(data);
     const BYTE* model = vertices_.get();
     for (const MATH::cMatrix* world : worlds) {
-        if (vertexformat_ == VERTEX_NBT && vertexstride_ == sizeof(cVertex_NBT))
-            MoveTangentVertices(reinterpret_cast<const cVertex_NBT*>(model), reinterpret_cast<cVertex_NBT*>(out),
+        if (batchformat_ == VERTEX_NT && vertexformat_ == VERTEX_NBT)
+            MoveWithoutTangents(reinterpret_cast<const cVertex_NBT*>(model), reinterpret_cast<sNormalVertex*>(out),
                                 vertexcount_, world->m);
         else
-            MoveVertices(model, out, vertexcount_, vertexstride_, directions, world->m);
-        out += size_t(vertexcount_) * vertexstride_;
+            MoveVertices(model, out, vertexcount_, stride, directions, world->m);
+        out += size_t(vertexcount_) * stride;
     }
     batchvertices_->Unlock();
     return true;

@@ -50,6 +50,8 @@ private:
     bool FillBatch(const std::vector<const MATH::cMatrix*>& worlds);
     // Index buffer of `copies` copies, range after range.
     bool MakeBatchIndices(UINT copies);
+    // Whether an effect of the materials reads tangents or binormals.
+    bool ReadsTangents();
     // Declaration, stream 0 and indices; false when there is nothing to draw.
     bool BindBuffers();
     void DrawRange(cShader* shader, const sAttributeRange& range);
@@ -66,6 +68,10 @@ private:
     UINT batchvertexbytes_ = 0;
     IDirect3DIndexBuffer9* batchindices_ = nullptr;
     UINT batchcopies_ = 0;
+    // The batch's vertex format: the model's, or the model's without the
+    // tangents when nothing reads them; chosen at the first batch.
+    static constexpr DWORD kFormatUnknown = 255;
+    DWORD batchformat_ = kFormatUnknown;
 };
 
 } // namespace GRAPHICS
