@@ -7,9 +7,9 @@
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_standardvbobject.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
+#include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
 #include "Shared/math/m_visibility.h"
-#include "Client/processing/p_log.h"
 
 namespace GRAPHICS {
 

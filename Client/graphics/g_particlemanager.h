@@ -5,8 +5,8 @@
 // when a state ends.
 #include <list>
 #include "Client/processing/p_mathprocess.h"
-#include "Shared/math/m_matrix.h"
 #include "Client/processing/p_renderprocess.h"
+#include "Shared/math/m_matrix.h"
 
 namespace GRAPHICS {
 
@@ -24,9 +24,12 @@ public:
     // listed are refused (a second entry would be deleted twice).
     void Add(cParticleSystem* system);
     // Updates every unfinished system; deletes the finished ones (those
-    // finished before the update without updating them).
+    // finished before the update without updating them). A system whose
+    // quads lie wholly outside the view is left out of the vertex buffer.
     void Process(float dt);
     void Update(float dt) override { Process(dt); }
+    // The systems in order; those next to each other in the vertex buffer
+    // in one draw.
     void Render() override;
     // Deletes every system.
     void Clear();

@@ -25,9 +25,8 @@ public:
     ~cNetworkShip() override;
 
     // Hull and turrets when the ship's bounding sphere may be in view;
-    // nothing without a model.
-    // While `batch_` is set (the universe sets it around its walk), the hull
-    // is handed to it, to be drawn with the other copies of its model; the
+    // nothing without a model. While `batch_` is set, the hull is handed to
+    // it instead, to be drawn later with the other copies of its model; the
     // turrets are drawn at once.
     void Render() override;
     // Movement, then every thruster.
@@ -40,6 +39,7 @@ public:
     float shieldmax_;
     std::string name_;                    // empty until the server sends it
 
+    // Set by the universe around its walk of the ships; null otherwise.
     static GRAPHICS::cModelBatch* batch_;
 };
 
