@@ -1,6 +1,6 @@
 // A busy sector, frame by frame: the space state with N other players'
-// ships (all four hull types, engines burning), the station, two planets and
-// the HUD gauges, on a real device of the game's size. One iteration is one
+// ships (all four hull types, engines burning), the station, two planets (or
+// none) and the HUD gauges, on a real device of the game's size. One iteration is one
 // frame of the main loop: every update process, the renderer's frame with
 // its present, and glFinish, so the GPU work of the frame is done before
 // the next one starts.
@@ -41,6 +41,7 @@ void BM_SpaceFrame(benchmark::State& state)
     }
     BENCHSUPPORT::sSceneOptions options;
     options.ships = unsigned(state.range(0));
+    options.planets = unsigned(state.range(1));
     BENCHSUPPORT::cSpaceScene scene(options);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
@@ -57,7 +58,8 @@ void BM_SpaceFrame(benchmark::State& state)
     state.counters["main_us"] = benchmark::Counter(main * 1e6 / double(state.iterations()));
     state.counters["particles"] = double(scene.Particles());
 }
-BENCHMARK(BM_SpaceFrame)->Arg(2)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
-    ->UseRealTime()->MinTime(3.0);
+// Ships, planets; the last row shows what the two planets cost a small frame.
+BENCHMARK(BM_SpaceFrame)->Args({2, 2})->Args({200, 2})->Args({1000, 2})->Args({2, 0})
+    ->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3.0);
 
 } // namespace
