@@ -1,10 +1,14 @@
-// Frames per second of 5,000 textured quads drawn through one dynamic
-// cStandardVBObject (repacked into the dynamic buffer every frame, shader 4,
-// technique GuiTexAlpha), beside a minimal hand-written SDL + OpenGL loop
-// that uploads and draws the same vertices with an equivalent program. Run
-// with SDL_VIDEODRIVER=offscreen (the default here) and compare the two
-// "fps" counters: the vertex object should reach at least 80% of the bare
-// loop. Needs the runtime folder (build/run/data/shader/shader4.fx).
+// 5,000 textured quads drawn through one dynamic cStandardVBObject
+// (repacked into the dynamic buffer every frame, shader 4, technique
+// GuiTexAlpha), beside a minimal hand-written SDL + OpenGL loop that uploads
+// and draws the same vertices with an equivalent program. Both run in the
+// same benchmark, a device frame then a bare frame in turn, each ending with
+// glFinish so its drawing is done: on a shared machine the two see the same
+// conditions, and their ratio holds even when the absolute figures do not.
+// Run with SDL_VIDEODRIVER=offscreen (the default here); "vbobject_per_bare"
+// is the vertex object's wall time per frame over the bare loop's, and
+// should stay at or below 1.25 (the vertex object at least 80% of the bare
+// frame rate). Needs the runtime folder (build/run/data/shader/shader4.fx).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include "Client/processing/p_resource.h"
 #include "support/b_baregl.h"
 #include "support/b_benchdevice.h"
+#include "support/b_framepair.h"
 
 namespace {
 
@@ -45,7 +50,102 @@ void FillTexture(IDirect3DTexture9* t)
     t->UnlockRect(0);
 }
 
-void BM_VBObjectQuads(benchmark::State& state)
+const char* kBareVs =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 a_Position;\n"
+    "layout(location = 3) in vec2 a_TexCoord0;\n"
+    "uniform mat4 Proj;\n"
+    "out vec2 v_Uv;\n"
+    "void main() { vec4 p = Proj * vec4(a_Position, 1.0);\n"
+    "  gl_Position = vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); v_Uv = a_TexCoord0; }\n";
+const char* kBareFs =
+    "#version 330 core\n"
+    "uniform sampler2D Diffuse;\n"
+    "in vec2 v_Uv;\n"
+    "out vec4 o_Color;\n"
+    "void main() { o_Color = texture(Diffuse, v_Uv); }\n";
+
+GLuint Compile(GLenum type, const char* text)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    return s;
+}
+
+// The hand-written loop's objects, made in the bare context.
+class cBareQuads
+{
+public:
+    cBareQuads()
+    {
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+        program_ = glCreateProgram();
+        GLuint vs = Compile(GL_VERTEX_SHADER, kBareVs), fs = Compile(GL_FRAGMENT_SHADER, kBareFs);
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        glUseProgram(program_);
+        // The screen-unit projection: x 0..1, y 0..0.75 downward, depth 0..1.
+        const float proj[16] = {2, 0, 0, 0, 0, -2.0f / 0.75f, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+        glUniformMatrix4fv(glGetUniformLocation(program_, "Proj"), 1, GL_FALSE, proj);
+
+        std::vector<uint32_t> texels(64 * 64);
+        for (int i = 0; i < 64 * 64; ++i)
+            texels[i] = (i & 1) ? 0xFFFFFFFF : 0x80FF8000;
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+        for (int i = 0; i < kQuads; ++i) {
+            float x0, y0, x1, y1;
+            QuadCorners(i, x0, y0, x1, y1);
+            const sVertex q[6] = {{x0, y1, 0.5f, 0.01f, 0.99f}, {x1, y0, 0.5f, 0.99f, 0.01f},
+                                  {x1, y1, 0.5f, 0.99f, 0.99f}, {x0, y1, 0.5f, 0.01f, 0.99f},
+                                  {x0, y0, 0.5f, 0.01f, 0.01f}, {x1, y0, 0.5f, 0.99f, 0.01f}};
+            vertices_.insert(vertices_.end(), q, q + 6);
+        }
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(sVertex), nullptr);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(sVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(3);
+    }
+    ~cBareQuads()
+    {
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteTextures(1, &texture_);
+        glDeleteProgram(program_);
+    }
+    // The bare context must be current.
+    void Frame()
+    {
+        // Refilled every frame, as the dynamic buffer is.
+        const GLsizeiptr bytes = GLsizeiptr(vertices_.size() * sizeof(sVertex));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    }
+
+private:
+    struct sVertex { float x, y, z, u, v; };
+    std::vector<sVertex> vertices_;
+    GLuint program_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
+};
+
+void BM_VBObjectAndBareQuads(benchmark::State& state)
 {
     BENCHSUPPORT::UseOffscreenDriver();
     const std::string run = BENCHSUPPORT::RunFolder();
@@ -58,6 +158,12 @@ void BM_VBObjectQuads(benchmark::State& state)
         state.SkipWithError("no device");
         return;
     }
+    BENCHSUPPORT::cBareGL bare(kWidth, kHeight);
+    if (bare.error()) {
+        state.SkipWithError(bare.error());
+        return;
+    }
+    cBareQuads barequads;
     {
         PROCESSING::cResource resource;
         PROCESSING::g_resource = &resource;
@@ -87,18 +193,30 @@ void BM_VBObjectQuads(benchmark::State& state)
         if (!resource.shaders_->GetShader(4)->effect_) {
             state.SkipWithError("shader4.fx did not load");
         } else {
+            BENCHSUPPORT::cFramePair pair;
             for (auto _ : state) {
-                render.BeginRender();
-                device->BeginScene();
-                device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
-                render.SetOrthographic();
-                quads->Render(nullptr);
-                render.EndRender();
-                device->EndScene();
-                device->Present(nullptr, nullptr, nullptr, nullptr);
+                // Changed every frame, so the dynamic buffer is repacked.
+                quads->changed_ = 1;
+                pair.Run(
+                    [&] {
+                        render.BeginRender();
+                        device->BeginScene();
+                        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
+                        render.SetOrthographic();
+                        quads->Render(nullptr);
+                        render.EndRender();
+                        device->EndScene();
+                        device->Present(nullptr, nullptr, nullptr, nullptr);
+                        glFinish();
+                    },
+                    [&] {
+                        bare.MakeCurrent();
+                        barequads.Frame();
+                        bare.Swap();
+                        glFinish();
+                    });
             }
-            glFinish();
-            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            pair.Report(state, "vbobject", "bare");
         }
         quads.reset();
         resource.shaders_.reset();
@@ -106,106 +224,9 @@ void BM_VBObjectQuads(benchmark::State& state)
         resource.render_.reset();   // releases the device
         PROCESSING::g_resource = nullptr;
     }
-}
-
-const char* kBareVs =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 a_Position;\n"
-    "layout(location = 3) in vec2 a_TexCoord0;\n"
-    "uniform mat4 Proj;\n"
-    "out vec2 v_Uv;\n"
-    "void main() { vec4 p = Proj * vec4(a_Position, 1.0);\n"
-    "  gl_Position = vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); v_Uv = a_TexCoord0; }\n";
-const char* kBareFs =
-    "#version 330 core\n"
-    "uniform sampler2D Diffuse;\n"
-    "in vec2 v_Uv;\n"
-    "out vec4 o_Color;\n"
-    "void main() { o_Color = texture(Diffuse, v_Uv); }\n";
-
-GLuint Compile(GLenum type, const char* text)
-{
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    return s;
-}
-
-void BM_BareGLQuads(benchmark::State& state)
-{
-    BENCHSUPPORT::UseOffscreenDriver();
-    BENCHSUPPORT::cBareGL bare(kWidth, kHeight);
-    if (bare.error()) {
-        state.SkipWithError(bare.error());
-        return;
-    }
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    GLuint program = glCreateProgram();
-    GLuint vs = Compile(GL_VERTEX_SHADER, kBareVs), fs = Compile(GL_FRAGMENT_SHADER, kBareFs);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glUseProgram(program);
-    // The screen-unit projection: x 0..1, y 0..0.75 downward, depth 0..1.
-    const float proj[16] = {2, 0, 0, 0, 0, -2.0f / 0.75f, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "Proj"), 1, GL_FALSE, proj);
-
-    std::vector<uint32_t> texels(64 * 64);
-    for (int i = 0; i < 64 * 64; ++i)
-        texels[i] = (i & 1) ? 0xFFFFFFFF : 0x80FF8000;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    struct sVertex { float x, y, z, u, v; };
-    std::vector<sVertex> vertices;
-    for (int i = 0; i < kQuads; ++i) {
-        float x0, y0, x1, y1;
-        QuadCorners(i, x0, y0, x1, y1);
-        const sVertex q[6] = {{x0, y1, 0.5f, 0.01f, 0.99f}, {x1, y0, 0.5f, 0.99f, 0.01f},
-                              {x1, y1, 0.5f, 0.99f, 0.99f}, {x0, y1, 0.5f, 0.01f, 0.99f},
-                              {x0, y0, 0.5f, 0.01f, 0.01f}, {x1, y0, 0.5f, 0.99f, 0.01f}};
-        vertices.insert(vertices.end(), q, q + 6);
-    }
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizeiptr bytes = GLsizeiptr(vertices.size() * sizeof(sVertex));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(sVertex), nullptr);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(sVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(3);
-
-    for (auto _ : state) {
-        // Refilled every frame, as the dynamic buffer is.
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        glClearColor(0, 0, 0, 0);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        bare.Swap();
-    }
-    glFinish();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &texture);
-    glDeleteProgram(program);
+    bare.MakeCurrent();   // the bare objects go with their own context
 }
 
 } // namespace
 
-// Alternating order evens out warm-up effects of the driver.
-BENCHMARK(BM_BareGLQuads)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VBObjectQuads)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_BareGLQuads)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_VBObjectQuads)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_VBObjectAndBareQuads)->MinTime(3.0)->UseRealTime();

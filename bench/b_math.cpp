@@ -1,8 +1,11 @@
-// Hot paths of the shared math: matrix products, the per-frame movement step
-// and network extrapolation for a crowded sector, and MD5 throughput beside
-// the system's md5sum on the same bytes.
+// Hot paths of the shared math: matrix products, view culling of a crowd,
+// the per-frame movement step and network extrapolation for a crowded
+// sector, and MD5 throughput beside OpenSSL's MD5 of the same bytes in the
+// same process.
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <openssl/evp.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "Shared/math/m_md5.h"
@@ -55,21 +58,42 @@ void BM_MatrixMultiply(benchmark::State& state)
 }
 BENCHMARK(BM_MatrixMultiply);
 
+// Spheres spread before and around the camera, from behind it to beyond
+// the far plane and out to the sides: about a third in view (the counters
+// say how many of each answer; the unnormalised far plane "cuts" nearly
+// everything in view), the rest out.
 void BM_SphereInFrustum(benchmark::State& state)
 {
     MATH::cMatrix p;
     p.SetPerspective(0.5236f, 4.0f / 3.0f, 3.0f, 50000.0f);
     MATH::sPlane planes[MATH::FRUSTUM_PLANES];
     MATH::FrustumPlanesFromMatrix(p, planes);
-    const std::vector<MATH::cThrustMovement> ships = MakeShips();
+    std::vector<MATH::cVector3> centres(kShips);
+    unsigned x = 777;
+    auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return float(x >> 8) / float(1u << 24);
+    };
+    for (MATH::cVector3& c : centres)
+    {
+        const float z = -20000.0f + 80000.0f * next();
+        const float side = std::max(std::fabs(z), 100.0f);
+        c = MATH::cVector3((next() - 0.5f) * 2.0f * side, (next() - 0.5f) * 2.0f * side, z);
+    }
+    int counts[3] = {};
+    for (const MATH::cVector3& c : centres)
+        ++counts[MATH::SphereInFrustum(c, 20.0f, planes)];
     for (auto _ : state)
     {
         int visible = 0;
-        for (const MATH::cThrustMovement& s : ships)
-            visible += MATH::SphereInFrustum(s.world_.GetTranslation(), 20.0f, planes) != 0;
+        for (const MATH::cVector3& c : centres)
+            visible += MATH::SphereInFrustum(c, 20.0f, planes) != 0;
         benchmark::DoNotOptimize(visible);
     }
     state.SetItemsProcessed(state.iterations() * kShips);
+    state.counters["outside"] = double(counts[MATH::SPHERE_OUTSIDE]) / kShips;
+    state.counters["cut"] = double(counts[MATH::SPHERE_INTERSECTING]) / kShips;
+    state.counters["inside"] = double(counts[MATH::SPHERE_INSIDE]) / kShips;
 }
 BENCHMARK(BM_SphereInFrustum);
 
@@ -119,40 +143,36 @@ void BM_Md5OneMiB(benchmark::State& state)
 }
 BENCHMARK(BM_Md5OneMiB)->Unit(benchmark::kMillisecond);
 
-// The reference: the system's md5sum over the same megabyte (process start
-// included, so the ratio slightly flatters it on small inputs). Its digest
-// is checked against ours so the comparison is of equal work.
-void BM_Md5sumToolOneMiB(benchmark::State& state)
+// The reference: OpenSSL's MD5 over the same megabyte, in process. Its
+// digest is checked against ours so the comparison is of equal work.
+void BM_OpenSslMd5OneMiB(benchmark::State& state)
 {
     const std::string data = MakeMegabyte();
-    const std::string path = "b_math_md5.bin";
-    if (FILE* f = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(data.data(), 1, data.size(), f);
-        std::fclose(f);
-    }
     const std::string expect = MATH::Md5Hex(data);
-    const std::string command = "md5sum " + path;
+    static const char kHex[] = "0123456789abcdef";
     for (auto _ : state)
     {
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) || length != 16)
         {
-            state.SkipWithError("md5sum could not be started");
+            state.SkipWithError("OpenSSL has no MD5");
             break;
         }
-        char line[128] = {};
-        const bool read = std::fgets(line, sizeof line, p) != nullptr;
-        pclose(p);
-        if (!read || expect.compare(0, 32, line, 32) != 0)
+        std::string hex;
+        for (unsigned i = 0; i < length; ++i)
         {
-            state.SkipWithError("md5sum disagrees or gave no output");
+            hex += kHex[digest[i] >> 4];
+            hex += kHex[digest[i] & 15];
+        }
+        if (hex != expect)
+        {
+            state.SkipWithError("OpenSSL's digest differs from ours");
             break;
         }
     }
-    std::remove(path.c_str());
     state.SetBytesProcessed(state.iterations() * std::int64_t(kMiB));
 }
-BENCHMARK(BM_Md5sumToolOneMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenSslMd5OneMiB)->Unit(benchmark::kMillisecond);
 
 } // namespace

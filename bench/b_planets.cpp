@@ -4,6 +4,7 @@
 // made in; and drawing one, six draw calls with no texture work, every
 // frame. Needs the runtime folder (build/run/data/shader/shader6.fx, 7).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -109,6 +110,7 @@ void BM_PlanetDraw(benchmark::State& state)
         app.render().EndRender();
         app.device()->EndScene();
         app.device()->Present(nullptr, nullptr, nullptr, nullptr);
+        glFinish();   // the frame's drawing is done before the next one
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

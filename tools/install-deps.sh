@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libboost-dev libboost-stacktrace-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   libfltk1.3-dev fluid
   libpng-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils

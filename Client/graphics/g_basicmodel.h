@@ -20,6 +20,11 @@ public:
     void Render(const MATH::cMatrix* world, const std::vector<cShaderPramItem>* prams,
                 const std::vector<cShaderTextureItem>* textures) override;
     ~cBasicModel() override;
+    // Two or more copies are moved into world space on the CPU and drawn
+    // together, each range in one draw with its material set once: a
+    // crowd of small models costs a few draws instead of one per copy.
+    // The picture is the one Render gives for each world matrix.
+    void RenderBatch(const std::vector<const MATH::cMatrix*>& worlds) override;
 
     // Every range once per shader description of its material, through
     // `shader`, whose technique and parameters the caller has set.
@@ -29,6 +34,24 @@ public:
     IDirect3DVertexBuffer9* vertexbuffer_;
 
 private:
+    // What a draw of the materials needs besides the ranges.
+    struct sDrawSpace
+    {
+        MATH::cMatrix modelviewproj;
+        MATH::cMatrix rotation;   // world without its translation
+        MATH::cVector3 eye;       // relative to the world's translation
+    };
+    // Each range with each shader description of its material; `copies` 0
+    // draws the model's own buffers, more draws that many from the batch.
+    void DrawMaterials(const sDrawSpace& space, const std::vector<cShaderPramItem>* prams,
+                       const std::vector<cShaderTextureItem>* textures, UINT copies);
+    // The batch buffers hold `copies` models in world space; false when
+    // they cannot (no CPU copy of the vertices, no device).
+    bool FillBatch(const std::vector<const MATH::cMatrix*>& worlds);
+    // Index buffer of `copies` copies, range after range.
+    bool MakeBatchIndices(UINT copies);
+    // Whether an effect of the materials reads tangents or binormals.
+    bool ReadsTangents();
     // Declaration, stream 0 and indices; false when there is nothing to draw.
     bool BindBuffers();
     void DrawRange(cShader* shader, const sAttributeRange& range);
@@ -39,6 +62,16 @@ private:
     void Report(const std::string& name);
 
     std::set<std::string> reported_;
+    // The batch: vertices of the copies in world space, and for each range
+    // its indices repeated for batchcopies_ copies.
+    IDirect3DVertexBuffer9* batchvertices_ = nullptr;
+    UINT batchvertexbytes_ = 0;
+    IDirect3DIndexBuffer9* batchindices_ = nullptr;
+    UINT batchcopies_ = 0;
+    // The batch's vertex format: the model's, or the model's without the
+    // tangents when nothing reads them; chosen at the first batch.
+    static constexpr DWORD kFormatUnknown = 255;
+    DWORD batchformat_ = kFormatUnknown;
 };
 
 } // namespace GRAPHICS

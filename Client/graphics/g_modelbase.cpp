@@ -14,6 +14,12 @@ cModelBase::cModelBase()
 
 cModelBase::~cModelBase() = default;
 
+void cModelBase::RenderBatch(const std::vector<const MATH::cMatrix*>& worlds)
+{
+    for (const MATH::cMatrix* world : worlds)
+        Render(world, nullptr, nullptr);
+}
+
 DWORD cModelBase::Index(DWORD k) const
 {
     if (flags_ & kIndex32) {

@@ -35,6 +35,9 @@ public:
     cModelBase();
     virtual void Render(const MATH::cMatrix* world, const std::vector<cShaderPramItem>* prams,
                         const std::vector<cShaderTextureItem>* textures) = 0;
+    // The model once at each world matrix, with its own materials. This one
+    // draws them one by one; a model that can do better draws them together.
+    virtual void RenderBatch(const std::vector<const MATH::cMatrix*>& worlds);
     virtual ~cModelBase();
     cModelBase(const cModelBase&) = delete;
     cModelBase& operator=(const cModelBase&) = delete;

@@ -1,11 +1,49 @@
 #include "Client/graphics/g_particlemanager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Client/graphics/g_particlesystem.h"
+#include "Client/graphics/g_render.h"
+#include "Client/graphics/g_standardvbobject.h"
+#include "Client/graphics/g_vertexbuffermanager.h"
 #include "Client/processing/p_log.h"
+#include "Client/processing/p_resource.h"
+#include "Shared/math/m_visibility.h"
 
 namespace GRAPHICS {
+
+namespace {
+
+// The frustum of a projection, in view space, with unit normals, so that a
+// plane's value at a point is its distance.
+void ViewPlanes(const MATH::cMatrix& projection, MATH::sPlane planes[MATH::FRUSTUM_PLANES])
+{
+    MATH::FrustumPlanesFromMatrix(projection, planes);
+    for (int i = 0; i < MATH::FRUSTUM_PLANES; ++i) {
+        MATH::sPlane& p = planes[i];
+        const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        if (length > 0.0f) {
+            p.a /= length;
+            p.b /= length;
+            p.c /= length;
+            p.d /= length;
+        }
+    }
+}
+
+// Wholly beyond one of the planes.
+bool Outside(const MATH::cVector3& centre, float radius, const MATH::sPlane planes[MATH::FRUSTUM_PLANES])
+{
+    for (int i = 0; i < MATH::FRUSTUM_PLANES; ++i) {
+        const MATH::sPlane& p = planes[i];
+        if (p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d < -radius)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 cParticleManager::cParticleManager()
 {
@@ -29,14 +67,29 @@ void cParticleManager::Add(cParticleSystem* system)
 
 void cParticleManager::Process(float dt)
 {
+    // The quads are written in view space: the projection they are drawn
+    // with alone says whether they can be seen. That is the one of the last
+    // drawing (between frames the renderer holds the overlay's), which in
+    // space never changes.
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    const bool cull = drawn_ && res && res->vertexbuffers_;
+    MATH::sPlane planes[MATH::FRUSTUM_PLANES];
+    if (cull)
+        ViewPlanes(drawprojection_, planes);
     for (auto it = systems_.begin(); it != systems_.end();) {
         cParticleSystem* system = *it;
         if (!system) {   // appended straight to the list by someone
             it = systems_.erase(it);
             continue;
         }
-        if (!system->finished_)
+        if (!system->finished_) {
             system->Update(dt);
+            // Quads wholly outside the view light no pixel: they are not
+            // even handed to the buffer.
+            if (cull && system->vertices_ && system->vertices_->count_ &&
+                Outside(system->viewcentre_, system->viewradius_, planes))
+                system->vertices_->Resize(0);
+        }
         if (system->finished_) {
             it = systems_.erase(it);
             delete system;
@@ -48,9 +101,35 @@ void cParticleManager::Process(float dt)
 
 void cParticleManager::Render()
 {
-    for (cParticleSystem* system : systems_)
-        if (system)
-            system->Render();
+    PROCESSING::cResource* res = PROCESSING::g_resource;
+    if (res && res->render_) {
+        drawprojection_ = res->render_->projection_;
+        drawn_ = true;
+    }
+    // Every system uses the same effect and texture, and the shared buffer
+    // packs them in the order they were made, which is the order here: a
+    // run of systems whose ranges follow one another is one draw, with the
+    // quads in the same order as system by system.
+    cParticleSystem* first = nullptr;
+    UINT quads = 0;
+    DWORD end = 0;
+    for (cParticleSystem* system : systems_) {
+        const UINT q = system ? system->DrawableQuads() : 0;
+        if (q == 0)
+            continue;
+        const cStandardVBObject& v = *system->vertices_;
+        if (first && v.kind_ == first->vertices_->kind_ && v.offset_ == end) {
+            quads += q;
+        } else {
+            if (first)
+                first->DrawQuads(quads);
+            first = system;
+            quads = q;
+        }
+        end = v.offset_ + q * cParticleSystem::kVerticesPerParticle * v.stride_;
+    }
+    if (first)
+        first->DrawQuads(quads);
 }
 
 void cParticleManager::Clear()

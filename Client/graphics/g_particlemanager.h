@@ -6,6 +6,7 @@
 #include <list>
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
+#include "Shared/math/m_matrix.h"
 
 namespace GRAPHICS {
 
@@ -23,14 +24,22 @@ public:
     // listed are refused (a second entry would be deleted twice).
     void Add(cParticleSystem* system);
     // Updates every unfinished system; deletes the finished ones (those
-    // finished before the update without updating them).
+    // finished before the update without updating them). A system whose
+    // quads lie wholly outside the view is left out of the vertex buffer.
     void Process(float dt);
     void Update(float dt) override { Process(dt); }
+    // The systems in order; those next to each other in the vertex buffer
+    // in one draw.
     void Render() override;
     // Deletes every system.
     void Clear();
 
     std::list<cParticleSystem*> systems_;
+
+private:
+    // The projection of the last Render, which the next Process culls with.
+    MATH::cMatrix drawprojection_;
+    bool drawn_ = false;
 };
 
 } // namespace GRAPHICS

@@ -164,10 +164,19 @@ void cParticleSystem::FillVertices()
     cVertex_DT* v = reinterpret_cast<cVertex_DT*>(vertices_->GetVertexData());
     static const float kCornerX[kVerticesPerParticle] = {1, -1, -1, -1, 1, 1};
     static const float kCornerY[kVerticesPerParticle] = {1, 1, -1, -1, -1, 1};
+    MATH::cVector3 low, high;
+    float largest = 0.0f;
     for (size_t k = 0; k < quads; ++k) {
         const cParticle& p = particles_[k];
         MATH::cVector3 c = p.position * view;
         c += view.GetTranslation();
+        if (k == 0) {
+            low = high = c;
+        } else {
+            low = MATH::cVector3(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+            high = MATH::cVector3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+        }
+        largest = std::max(largest, std::fabs(p.size));
         for (DWORD i = 0; i < kVerticesPerParticle; ++i) {
             cVertex_DT& out = v[k * kVerticesPerParticle + i];
             out.x = c.x + kCornerX[i] * p.size;
@@ -178,16 +187,25 @@ void cParticleSystem::FillVertices()
             out.tv = kCornerY[i] > 0 ? 1.0f : 0.0f;
         }
     }
+    // The box of the centres, widened by the largest quad's corner.
+    viewcentre_ = (low + high) * 0.5f;
+    viewradius_ = std::sqrt(MATH::DistanceSquared(low, high)) * 0.5f + largest * 1.4142136f;
     vertices_->changed_ = 1;
 }
 
 void cParticleSystem::Render()
 {
+    if (const UINT quads = DrawableQuads())
+        DrawQuads(quads);
+}
+
+UINT cParticleSystem::DrawableQuads() const
+{
     if (particles_.empty())
-        return;
+        return 0;
     PROCESSING::cResource* res = PROCESSING::g_resource;
     if (!vertices_ || !res || !res->render_ || !res->shaders_ || !res->vertexbuffers_)
-        return;
+        return 0;
     // Only what the buffer holds for this object is drawn: an object not
     // placed yet, or holding fewer quads than particles, would otherwise
     // draw from beyond its own range.
@@ -195,10 +213,13 @@ void cParticleSystem::Render()
     const DWORD kind = vertices_->kind_;
     if (!buffers->GetVertexBuffer(kind) || vertices_->offset_ > buffers->capacity_[kind] ||
         vertices_->Bytes() > buffers->capacity_[kind] - vertices_->offset_)
-        return;
-    const UINT quads = UINT(std::min<size_t>(particles_.size(), vertices_->count_ / kVerticesPerParticle));
-    if (quads == 0)
-        return;
+        return 0;
+    return UINT(std::min<size_t>(particles_.size(), vertices_->count_ / kVerticesPerParticle));
+}
+
+void cParticleSystem::DrawQuads(UINT quads)
+{
+    PROCESSING::cResource* res = PROCESSING::g_resource;
     cShader* shader = res->shaders_->GetShader(kParticleShader);
     shader->Begin("Partical");
     shader->SetMatrix("Proj", res->render_->projection_);

@@ -41,6 +41,12 @@ public:
     void FillVertices();
     // Draws the system; nothing at all (no shader either) without particles.
     void Render();
+    // Quads Render would draw now: 0 without particles, or when the shared
+    // buffer holds no range for this system yet.
+    UINT DrawableQuads() const;
+    // `quads` quads from the start of this system's range of the shared
+    // buffer, which may run on into the ranges of the systems after it.
+    void DrawQuads(UINT quads);
 
     // Where the player is: the camera's position, which the player's ship
     // sets at its own position before anything else draws.
@@ -51,6 +57,9 @@ public:
     static D3DCOLOR PackColor(const BYTE color[4]);
 
     std::vector<cParticle> particles_;   // oldest first
+    // A sphere round the quads of the last FillVertices, in view space.
+    MATH::cVector3 viewcentre_;
+    float viewradius_ = 0.0f;
     float carry_;                        // fraction of a particle carried to the next update
     BYTE finished_;                      // the manager may delete the system
     BYTE stop_;                          // no more emission; finished once empty

@@ -204,7 +204,25 @@ void cVertexBufferManager::BeginFrame()
             }
         }
     }
-    RebuildBuffer(cBaseVBObject::KIND_DYNAMIC);
+    // A frame that changed no dynamic object (docked, in the menus) finds
+    // the buffer as it left it.
+    if (!Packed(cBaseVBObject::KIND_DYNAMIC))
+        RebuildBuffer(cBaseVBObject::KIND_DYNAMIC);
+}
+
+bool cVertexBufferManager::Packed(DWORD kind) const
+{
+    DWORD offset = 0;
+    for (const boost::weak_ptr<cBaseVBObject>& w : objects_[kind]) {
+        boost::shared_ptr<cBaseVBObject> o = w.lock();
+        // A gone object leaves a gap to close.
+        if (!o || o->changed_ || o->offset_ != offset)
+            return false;
+        offset += o->Bytes();
+    }
+    if (offset == 0)
+        return used_[kind] == 0;
+    return buffers_[kind] && offset == used_[kind] && offset <= capacity_[kind];
 }
 
 void cVertexBufferManager::ReleaseDynamicBuffer()

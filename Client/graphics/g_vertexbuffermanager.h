@@ -31,6 +31,9 @@ public:
     void RebuildBuffer(DWORD kind);
     void UpdateStaticBuffer();
     void PurgeExpired(DWORD kind);
+    // Whether the buffer holds every live object of the kind, unchanged,
+    // where the last packing put it.
+    bool Packed(DWORD kind) const;
     void ReleaseDynamicBuffer();
 
     IDirect3DVertexDeclaration9* declarations_[VERTEX_FORMATS];

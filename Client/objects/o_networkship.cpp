@@ -1,6 +1,7 @@
 #include "Client/objects/o_networkship.h"
 
 #include "Client/graphics/g_modelbase.h"
+#include "Client/graphics/g_modelbatch.h"
 #include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/objects/o_hardpoint.h"
@@ -42,6 +43,8 @@ cNetworkShip::~cNetworkShip()
         delete thruster;
 }
 
+GRAPHICS::cModelBatch* cNetworkShip::batch_ = nullptr;
+
 void cNetworkShip::Render()
 {
     PROCESSING::cResource* res = PROCESSING::g_resource;
@@ -50,7 +53,10 @@ void cNetworkShip::Render()
         return;
     if (!MATH::SphereInFrustum(Position(), model_->radius_, res->render_->frustum_))
         return;
-    model_->Render(&movement_.world_, nullptr, nullptr);
+    if (batch_)
+        batch_->Add(model_, &movement_.world_);
+    else
+        model_->Render(&movement_.world_, nullptr, nullptr);
     for (cHardPoint* hardpoint : hardpoints_)
         if (hardpoint->turret_)
             hardpoint->turret_->Render(this, hardpoint);

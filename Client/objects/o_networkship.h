@@ -8,6 +8,8 @@
 #include <vector>
 #include "Client/objects/o_ship.h"
 
+namespace GRAPHICS { class cModelBatch; }
+
 namespace OBJECTS {
 
 class cThruster;
@@ -23,7 +25,9 @@ public:
     ~cNetworkShip() override;
 
     // Hull and turrets when the ship's bounding sphere may be in view;
-    // nothing without a model.
+    // nothing without a model. While `batch_` is set, the hull is handed to
+    // it instead, to be drawn later with the other copies of its model; the
+    // turrets are drawn at once.
     void Render() override;
     // Movement, then every thruster.
     void Update(float dt) override;
@@ -34,6 +38,9 @@ public:
     float shield_;
     float shieldmax_;
     std::string name_;                    // empty until the server sends it
+
+    // Set by the universe around its walk of the ships; null otherwise.
+    static GRAPHICS::cModelBatch* batch_;
 };
 
 } // namespace OBJECTS

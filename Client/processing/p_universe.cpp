@@ -64,8 +64,13 @@ void cUniverse::Update(float dt)
 
 void cUniverse::Render()
 {
+    // The hulls are opaque: drawn together after the walk, they cover
+    // what they covered one by one.
+    OBJECTS::cNetworkShip::batch_ = &shipbatch_;
     for (auto& entry : networkships_)
         entry.second->Render();
+    OBJECTS::cNetworkShip::batch_ = nullptr;
+    shipbatch_.Draw();
     for (OBJECTS::cSpaceStation* station : stations_)
         station->Render();
     for (OBJECTS::cProjectileBase* projectile : projectiles_)

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 #include "platform/win32/w32_types.h"
+#include "Client/graphics/g_modelbatch.h"
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Client/objects/o_positiontrace.h"
@@ -56,6 +57,9 @@ public:
 private:
     // The player's ship when the current state is in space and has one.
     static OBJECTS::cUserShip* UserShip();
+
+    // The network ships' hulls of a frame, drawn model by model.
+    GRAPHICS::cModelBatch shipbatch_;
 };
 
 } // namespace PROCESSING

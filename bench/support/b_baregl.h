@@ -17,6 +17,8 @@ public:
     // Null when the window and context are ready, else what is missing.
     const char* error() const { return error_; }
     void Swap() { SDL_GL_SwapWindow(window_); }
+    // Makes this context current again after another one was used.
+    void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 private:
     bool video_ = false;

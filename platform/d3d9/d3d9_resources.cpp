@@ -430,9 +430,10 @@ void UploadRange(IDirect3DDevice9* dev, uint32_t name, const std::vector<uint8_t
         return;
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
     if (discard) {
-        // Orphan the old storage so a draw still reading it does not stall us.
-        glBufferData(GL_COPY_WRITE_BUFFER, data.size(), nullptr, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, data.size(), data.data());
+        // New storage, so a draw still reading the old one does not stall
+        // us, filled in the same call: storage made empty first would be
+        // cleared by the driver only to be overwritten.
+        glBufferData(GL_COPY_WRITE_BUFFER, data.size(), data.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     } else if (end > begin) {
         glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, data.data() + begin);
     }

@@ -57,6 +57,13 @@ void cFxApp::WriteTexture(const std::string& file, int width, int height, const 
     out << TESTSUPPORT::TgaBytes(width, height, argb);
 }
 
+void cFxApp::ParticleView()
+{
+    WriteTexture("effect7.tga", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
+    render().SetPerspective(30.0f, 3.0f, 50000.0f);
+    render().SetViewMatrix(MATH::cMatrix());
+}
+
 std::vector<uint8_t> ReadTarget(GRAPHICS::cTextureObject& target)
 {
     return TESTSUPPORT::ReadTexels(target);

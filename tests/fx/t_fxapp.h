@@ -41,6 +41,9 @@ public:
     // data/texture/<file>: an uncompressed 32-bit TGA, rows top first, of
     // 0xAARRGGBB texels.
     void WriteTexture(const std::string& file, int width, int height, const std::vector<uint32_t>& argb);
+    // A white particle texture, and the space perspective with the camera at
+    // the origin looking down +z.
+    void ParticleView();
 
 private:
     TESTSUPPORT::cTempFolder folder_;

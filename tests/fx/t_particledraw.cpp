@@ -14,9 +14,7 @@ TEST(ParticleDraw, AParticleLightsItsSquare)
 {
     FXTEST::cFxApp app;
     ASSERT_TRUE(app.ok());
-    app.WriteTexture("effect7.tga", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
-    app.render().SetPerspective(30.0f, 3.0f, 50000.0f);
-    app.render().SetViewMatrix(MATH::cMatrix());
+    app.ParticleView();
 
     cParticleManager manager;
     cParticleSystem* empty = new cParticleSystem();

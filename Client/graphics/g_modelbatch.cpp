@@ -1,0 +1,30 @@
+#include "Client/graphics/g_modelbatch.h"
+
+#include "Client/graphics/g_modelbase.h"
+
+namespace GRAPHICS {
+
+void cModelBatch::Add(cModelBase* model, const MATH::cMatrix* world)
+{
+    // A handful of models in a scene: a walk is quicker than a map.
+    for (size_t i = 0; i < used_; ++i) {
+        if (groups_[i].first == model) {
+            groups_[i].second.push_back(world);
+            return;
+        }
+    }
+    if (used_ == groups_.size())
+        groups_.emplace_back();
+    groups_[used_].first = model;
+    groups_[used_].second.assign(1, world);
+    ++used_;
+}
+
+void cModelBatch::Draw()
+{
+    for (size_t i = 0; i < used_; ++i)
+        groups_[i].first->RenderBatch(groups_[i].second);
+    used_ = 0;
+}
+
+} // namespace GRAPHICS
