@@ -14,8 +14,10 @@ public:
     cRenderTargetTexture(const cRenderTargetTexture&) = delete;
     cRenderTargetTexture& operator=(const cRenderTargetTexture&) = delete;
 
-    // Outside the frame's own scene: makes this texture the target of a
-    // scene of its own, cleared to 0.
+    // Makes this texture the target of a scene of its own, cleared to 0.
+    // Begun within another scene (a texture made while a frame is drawn),
+    // that scene is closed first and opened again by EndRender, drawing
+    // into the target it had.
     void BeginRender();
     void EndRender();
 
@@ -27,6 +29,8 @@ public:
     IDirect3DSurface9* savedtarget_;
     IDirect3DSurface9* saveddepth_;
     IDirect3DTexture9* readback_;
+    BYTE nested_;      // 1: a scene was open at BeginRender
+    BYTE rendering_;   // the renderer's frame flag at BeginRender
 };
 
 } // namespace GRAPHICS

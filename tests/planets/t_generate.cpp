@@ -305,3 +305,51 @@ TEST(PlanetGeneration, MapsSurviveADeviceReset)
     EXPECT_EQ(ReadTexels(planet->noisemaps_[2], 1), noise);
     EXPECT_EQ(ReadTexels(planet->weathermaps_[4], 1), weather);
 }
+
+// A planet made `later` has no textures until it is first drawn in view;
+// then it makes them within the frame's scene, which goes on, and draws what
+// a planet made at once draws.
+TEST(PlanetGeneration, APlanetMadeLaterMakesTheSameTexturesWhenFirstSeen)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    IDirect3DDevice9* device = app.device().device();
+    GRAPHICS::cRender& render = *app.resource().render_;
+    render.SetViewMatrix(MATH::cMatrix());
+    render.SetPerspective(30.0f, 1.0f, 100.0f);
+    render.light_ = MATH::cVector3(0.0f, 0.0f, -1.0f);
+    std::unique_ptr<cPlanet> now = Small(cPlanet::KIND_EARTH);
+    std::unique_ptr<cPlanet> later(new cPlanet(3, cPlanet::KIND_EARTH, kSeed, kFace, kMap, 0.5f, 10, true));
+    EXPECT_TRUE(later->TexturesPending());
+    EXPECT_TRUE(later->noisemaps_.empty() && later->weathermaps_.empty() && !later->colourlookup_);
+
+    MATH::cMatrix ahead, behind;
+    ahead.SetRotationY(0.5f);
+    ahead.SetTranslation(MATH::cVector3(0.0f, 0.0f, 4.0f));
+    behind.SetTranslation(MATH::cVector3(0.0f, 0.0f, -4.0f));
+    // Clears, draws `planet` at `world` and reads the frame back.
+    auto frame = [&](cPlanet& planet, const MATH::cMatrix& world) {
+        render.BeginRender();
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        planet.Draw(&world, 1.0f);
+        EXPECT_TRUE(device->InScene());
+        EXPECT_EQ(render.rendering_, 1);
+        render.EndRender();
+        EXPECT_EQ(device->EndScene(), D3D_OK);
+        return app.device().ReadBackBuffer();
+    };
+
+    // Out of view it stays without textures.
+    frame(*later, behind);
+    EXPECT_TRUE(later->TexturesPending());
+    const std::vector<uint8_t> expected = frame(*now, ahead);
+    EXPECT_EQ(frame(*later, ahead), expected);
+    EXPECT_FALSE(later->TexturesPending());
+    for (UINT f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(ReadTexels(later->noisemaps_[f], 1), ReadTexels(now->noisemaps_[f], 1));
+        EXPECT_EQ(ReadTexels(later->weathermaps_[f], 1), ReadTexels(now->weathermaps_[f], 1));
+        EXPECT_EQ(ReadTexels(later->normalmaps_[f]), ReadTexels(now->normalmaps_[f]));
+    }
+}
