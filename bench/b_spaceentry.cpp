@@ -33,6 +33,7 @@
 #include "Client/processing/p_resource.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
+#include "Client/userinterface/Gauges/ug_starnavgauge.h"
 #include "Client/userinterface/u_guimanager.h"
 #include "Shared/network/n_packetparser.h"
 #include "platform/d3d9/d3d9_res.h"
@@ -203,6 +204,49 @@ void BM_EnterSpace(benchmark::State& state)
     state.counters["frame_ms"] = frame * 1000.0 / n;
 }
 BENCHMARK(BM_EnterSpace)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The navigation panel's planets make their textures when first drawn: the
+// first frame with the panel open (its planet view), and the first after
+// the player opens the current system in it (the system view's planets).
+void BM_OpenNavigationPanel(benchmark::State& state)
+{
+    cGame game(state);
+    if (!game.device())
+        return;
+    double planetview = 0.0, systemview = 0.0, later = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Managers(true);
+        game.EnterSpace();
+        game.World();
+        game.Frame();
+        USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;
+        if (!nav || !nav->PlanetView()) {
+            state.SkipWithError("no navigation panel");
+            break;
+        }
+        state.ResumeTiming();
+        auto t = std::chrono::steady_clock::now();
+        nav->hidden = 0;
+        game.Frame();
+        planetview += Seconds(t);
+        t = std::chrono::steady_clock::now();
+        nav->OpenSystem(PROCESSING::SpaceState()->universe_->traces_[0].id);
+        game.Frame();
+        systemview += Seconds(t);
+        t = std::chrono::steady_clock::now();
+        game.Frame();
+        later += Seconds(t);
+        state.PauseTiming();
+        game.Managers(false);
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["planet_view_ms"] = planetview * 1000.0 / n;
+    state.counters["system_view_ms"] = systemview * 1000.0 / n;
+    state.counters["next_frame_ms"] = later * 1000.0 / n;
+}
+BENCHMARK(BM_OpenNavigationPanel)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Memory added by K planets as the status processor makes them (face
 // textures 512, maps 256, grid 40), per planet: the texture bytes the device
