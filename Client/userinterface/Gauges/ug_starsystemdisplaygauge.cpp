@@ -36,7 +36,6 @@ boost::shared_ptr<OBJECTS::cPlanet> cStarSystemDisplayGauge::MakePlanet(DWORD id
 {
     if (planetfactory_)
         return planetfactory_(id, kind, seed, side, mapside, size, grid);
-    // Made when first drawn: the panel starts closed.
     return boost::shared_ptr<OBJECTS::cPlanet>(new OBJECTS::cPlanet(id, kind, seed, side, mapside, size, grid, true));
 }
 
