@@ -25,18 +25,23 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-BUILD=build-fuzz
+# Absolute: the targets work in a scratch folder of their own.
+BUILD=$PWD/build-fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRELON_FUZZ=ON \
   -DKESTRELON_BENCH=OFF "${launcher[@]}" >/dev/null
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 targets=("fuzz_$TARGET")
-[ "$TARGET" = receive ] && targets+=(fuzz_record)
+case "$TARGET" in receive | framing) targets+=(fuzz_record) ;; esac
 cmake --build "$BUILD" -j"$jobs" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KESTRELON_NO_DIALOGS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+# Mesa unloads its GL driver when the display goes: loaded up front it
+# stays, and what it holds is not taken for a leak of an unknown module.
+driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
+[ -f "$driver" ] && export LD_PRELOAD=$driver
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 
@@ -58,7 +63,13 @@ case "$TARGET" in
   *) echo "unknown target $TARGET" >&2; exit 2 ;;
 esac
 
+# The receive target allocates and frees a whole game state per input; a
+# leak check after each would cost more than the input. Its leaks are
+# checked when the run ends, and by the sanitizer pass.
+options=()
+[ "$TARGET" = receive ] && options+=(-detect_leaks=0)
+
 corpus=("$BUILD/fuzz/corpus/$TARGET" "$SEEDS")
-[ -d "tests/fuzz/corpus/$TARGET" ] && corpus+=("tests/fuzz/corpus/$TARGET")
+[ -d "tests/fuzz/corpus/$TARGET" ] && corpus+=("$PWD/tests/fuzz/corpus/$TARGET")
 exec "$BUILD/tests/fuzz/fuzz_$TARGET" -max_total_time="$SECONDS_MAX" -timeout=30 -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix="$BUILD/fuzz/artifacts/$TARGET/" "$@" "${corpus[@]}"
+  -print_final_stats=1 -artifact_prefix="$BUILD/fuzz/artifacts/$TARGET/" "${options[@]}" "$@" "${corpus[@]}"

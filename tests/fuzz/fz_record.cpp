@@ -45,11 +45,24 @@ bool Check(bool ok, const char* what)
     return ok;
 }
 
+// A planet (type 2, sub-type 4) and a location (type 2, sub-type 2: the
+// navigation panel shows the planets around it) cost planet textures on the
+// device, a large part of a second: only the seeds that name planets carry
+// them, so most inputs stay fast.
+bool IsPlanet(const std::vector<BYTE>& p)
+{
+    return p.size() >= 2 && p[0] == 2 && (p[1] == 4 || p[1] == 2);
+}
+
+enum ePlanets { WITHOUT_PLANETS, WITH_PLANETS, ONLY_PLANETS };
+
 void Write(const std::string& path, BYTE first, const std::vector<std::vector<BYTE>>& packets, size_t from,
-           size_t to)
+           size_t to, ePlanets planets = WITHOUT_PLANETS)
 {
     std::vector<uint8_t> bytes{first};
     for (size_t i = from; i < to && i < packets.size(); ++i) {
+        if ((planets == WITHOUT_PLANETS && IsPlanet(packets[i])) || (planets == ONLY_PLANETS && !IsPlanet(packets[i])))
+            continue;
         bytes.push_back(uint8_t(packets[i].size()));
         bytes.insert(bytes.end(), packets[i].begin(), packets[i].end());
     }
@@ -130,6 +143,7 @@ int main(int argc, char** argv)
     const std::vector<std::vector<BYTE>>& sent = session.sent_;
     Write(out + "/session", 0x00, sent, 0, sent.size());
     Write(out + "/session-drawn", 0xD0, sent, 0, sent.size());
+    Write(out + "/planets-drawn", 0xD0, sent, 0, sent.size(), ONLY_PLANETS);
     Write(out + "/docked", 0x01, sent, docking, launching);
     Write(out + "/docked-drawn", 0xD1, sent, docking, launching);
     Write(out + "/launch", 0x01, sent, launching, launched);
