@@ -38,8 +38,7 @@ std::string Lower(std::string s)
 
 bool Decodable(const std::string& extension)
 {
-    static const char* const kTypes[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".gif",
-                                         ".psd", ".hdr", ".pic", ".pnm", ".ppm", ".pgm"};
+    static const char* const kTypes[] = {".png", ".tga"};
     std::string e = Lower(extension);
     for (const char* t : kTypes)
         if (e == t)
@@ -140,6 +139,9 @@ void cTextureState::LoadTexture(DWORD kind, DWORD index)
                         : D3DERR_INVALIDCALL;
     if (FAILED(hr)) {
         slot->texture_ = nullptr;
+        const std::string& why = D3DX::LastTextureFile().error;
+        if (!why.empty())
+            PROCESSING::LogLine(__FILE__, __LINE__, "Texture file " + path + ": " + why);
         Fail(std::string("Unable to load texture file: ") + name);
     }
 }

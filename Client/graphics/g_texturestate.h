@@ -28,7 +28,8 @@ public:
 
     // The file of data/texture whose name without extension is `name`
     // (letter case aside), or "" when there is none. When several match, the
-    // image types stb_image reads come first, then the alphabetical order.
+    // image types the loader reads (PNG, TGA) come first, then the
+    // alphabetical order.
     static std::string FindTextureFile(const std::string& name);
 
     D3DFORMAT format_;

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "platform/d3d9/d3dx_file.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#include <stb_image.h>
+#include "platform/d3d9/d3dx_image.h"
 
 namespace {
 
-// RGBA bytes from stb to the texel layout of the format.
+thread_local D3DX::sTextureFileResult g_last;
+
+// RGBA bytes of the decoded image to the texel layout of the format.
 void Convert(const unsigned char* rgba, size_t pixels, D3DFORMAT format, void* out)
 {
     if (format == D3DFMT_A4R4G4B4) {
@@ -37,6 +36,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
                                      DWORD /*filter*/, DWORD /*mipFilter*/, D3DCOLOR /*colorKey*/,
                                      D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette, IDirect3DTexture9** texture)
 {
+    g_last = D3DX::sTextureFileResult();
     if (!device || !file || !texture || srcInfo || palette)
         return D3DERR_INVALIDCALL;
     *texture = nullptr;
@@ -45,13 +45,18 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_A4R4G4B4)
         return D3DERR_INVALIDCALL;
     std::string bytes;
-    if (!D3DX::ReadWholeFile(file, bytes))
+    if (!D3DX::ReadWholeFile(file, bytes)) {
+        g_last.error = "cannot be read, or larger than " + std::to_string(D3DX::kMaxFileBytes >> 20) + " MiB";
         return E_FAIL;
-    int w = 0, h = 0, n = 0;
-    unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
-                                                &w, &h, &n, 4);
-    if (!rgba)
+    }
+    D3DX::cImage image;
+    const bool decoded = image.Decode(bytes);
+    g_last.decodePeakBytes = image.PeakBytes();
+    if (!decoded) {
+        g_last.error = image.Error();
         return D3DXERR_INVALIDDATA;
+    }
+    const UINT w = image.Width(), h = image.Height();
     bool full = mipLevels == 0 || mipLevels == D3DX_DEFAULT;
     if (full)
         usage |= D3DUSAGE_AUTOGENMIPMAP;
@@ -61,21 +66,26 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
         D3DLOCKED_RECT r;
         hr = t->LockRect(0, &r, nullptr, 0);
         if (SUCCEEDED(hr)) {
-            Convert(rgba, size_t(w) * h, format, r.pBits);
+            Convert(image.Rgba(), size_t(w) * h, format, r.pBits);
             hr = t->UnlockRect(0);
         }
         // Without an automatic chain the smaller levels are made by GL too.
         if (SUCCEEDED(hr) && !full && mipLevels > 1)
             t->GenerateMipSubLevels();
     }
-    stbi_image_free(rgba);
     if (FAILED(hr)) {
+        g_last.error = "no texture of " + std::to_string(w) + " x " + std::to_string(h) + " could be made";
         if (t)
             t->Release();
         return hr;
     }
     *texture = t;
     return D3D_OK;
+}
+
+const D3DX::sTextureFileResult& D3DX::LastTextureFile()
+{
+    return g_last;
 }
 
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, LPCSTR file, IDirect3DTexture9** texture)

@@ -1,6 +1,9 @@
 #pragma once
-// Textures from image files: every format stb_image decodes (PNG, JPEG, BMP,
-// TGA, GIF, PSD, HDR, PIC, PNM). DDS is not among them.
+// Textures from image files: PNG, and uncompressed 24/32-bit TGA (see
+// d3dx_image.h); at most 4096 pixels a side.
+#include <cstddef>
+#include <string>
+
 #include "platform/d3d9/d3d9.h"
 
 #define D3DX_DEFAULT ((UINT)-1)
@@ -16,10 +19,24 @@ struct PALETTEENTRY;
 // generated from the image. Formats: A8R8G8B8, X8R8G8B8, A4R4G4B4
 // (D3DFMT_UNKNOWN means A8R8G8B8). Filters and colour key are ignored; the
 // image information and palette must be null.
-// An unreadable file is E_FAIL, an undecodable one D3DXERR_INVALIDDATA.
+// An unreadable file is E_FAIL; one of another format, damaged or too large
+// D3DXERR_INVALIDDATA.
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT width, UINT height,
                                      UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
                                      DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
                                      PALETTEENTRY* palette, IDirect3DTexture9** texture);
 
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, LPCSTR file, IDirect3DTexture9** texture);
+
+namespace D3DX {
+
+// What the last texture-file call of this thread found (Direct3D only has a
+// debug channel for it): why it failed ("" after a success), and the most
+// memory its decode held at once.
+struct sTextureFileResult {
+    std::string error;
+    size_t decodePeakBytes = 0;
+};
+const sTextureFileResult& LastTextureFile();
+
+} // namespace D3DX

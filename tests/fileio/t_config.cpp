@@ -89,6 +89,44 @@ TEST(Config, ParseClassifiesValues)
     EXPECT_FALSE(config.Parse(nullptr, false));
 }
 
+TEST(Config, ControlCharactersInValuesLoadAsTheyReload)
+{
+    // The table keeps no control characters in a value, so the value's kind
+    // is what is left without them; the saved line must read back the same.
+    struct sCase {
+        const char* line;
+        bool isint;
+        bool hastext;
+        const char* text;
+        const char* saved;
+    };
+    const sCase cases[] = {
+        {"a = \x01\x02\x7F", false, false, "", "a"},
+        {"a =\x1B \x01 \r", false, false, "", "a"},
+        {"a = 12\x01", true, true, "12", "a = 12"},
+        {"a = \x02 1.5", false, true, "1.5", "a = 1.5"},
+        {"a = x \x01", false, true, "x", "a = x"},
+        {"a = x\ty", false, true, "xy", "a = xy"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        FILEIO::cConfig loaded;
+        ASSERT_TRUE(loaded.Parse(c.line, false));
+        const std::string saved = loaded.SerializeText();
+        EXPECT_NE(saved.find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos) << saved;
+        FILEIO::cConfig reloaded;
+        ASSERT_TRUE(reloaded.Parse(saved.c_str(), false));
+        EXPECT_EQ(reloaded.SerializeText(), saved);
+        for (const FILEIO::cConfig* config : {&loaded, &reloaded}) {
+            EXPECT_EQ(config->Count(), 1);
+            sAnswer answer = Ask(*config, "a");
+            EXPECT_EQ(answer.isint, c.isint);
+            EXPECT_EQ(answer.hastext, c.hastext);
+            EXPECT_EQ(answer.text, c.text);
+        }
+    }
+}
+
 TEST(Config, LinesEndingsAndReplacement)
 {
     FILEIO::cConfig config;

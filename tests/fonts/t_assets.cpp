@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_texturestate.h"
+#include "platform/d3d9/d3dx_image.h"
 #include "t_fontapp.h"
 
 namespace {
@@ -62,12 +62,12 @@ TEST(GeneratedAssets, PagesHoldWhiteGlyphsInAlpha)
     FONTTEST::cFontApp app;
     app.CopyGeneratedFonts();
     GRAPHICS::cFontManager& fonts = app.MakeFonts(kWidths[1]);
-    int w = 0, h = 0, n = 0;
     std::ifstream in(folder + "txt1.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unsigned char* texels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w,
-                                                  &h, &n, 4);
-    ASSERT_TRUE(texels);
+    D3DX::cImage image;
+    ASSERT_TRUE(image.Decode(png)) << image.Error();
+    const unsigned char* texels = image.Rgba();
+    const int w = int(image.Width()), h = int(image.Height());
     const GRAPHICS::sGlyph& a = fonts.Glyph('A');
     const int x0 = int(fonts.UVTopLeft('A').x * float(w - 1) + 0.5f);
     const int y0 = int(fonts.UVTopLeft('A').y * float(h - 1) + 0.5f);
@@ -80,7 +80,6 @@ TEST(GeneratedAssets, PagesHoldWhiteGlyphsInAlpha)
             const bool border = x == x0 || y == y0 || x == x0 + gw - 1 || y == y0 + gh - 1;
             (border ? frame : ink) += t[3] > 0;
         }
-    stbi_image_free(texels);
     EXPECT_GT(ink, gw * gh / 5);
     EXPECT_EQ(frame, 0);
 }

@@ -1,10 +1,11 @@
 // The generated star field and particle sprite, as the game reads them.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/d3d9/d3dx_image.h"
 
 namespace {
 
@@ -14,14 +15,17 @@ struct sImage
     {
         std::ifstream in(std::string(KESTRELON_RUN_DIR) + "/data/texture/" + file, std::ios::binary);
         const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &width, &height,
-                                       &channels, 4);
+        if (image.Decode(png)) {
+            pixels = image.Rgba();
+            width = int(image.Width());
+            height = int(image.Height());
+        }
     }
-    ~sImage() { stbi_image_free(pixels); }
     const unsigned char* At(int x, int y) const { return pixels + 4 * (y * width + x); }
 
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0, channels = 0;
+    D3DX::cImage image;
+    const unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
 };
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The memory one image decode may hold at once. Every block a decoder takes
+// (the pixels and the decoder's own working memory) comes from here, so no
+// file can make a decode hold more than the cap: a block beyond it is refused
+// and the decode fails.
+#include <cstddef>
+
+namespace D3DX {
+
+class cDecodeBudget
+{
+public:
+    explicit cDecodeBudget(size_t cap) : cap_(cap) {}
+    cDecodeBudget(const cDecodeBudget&) = delete;
+    cDecodeBudget& operator=(const cDecodeBudget&) = delete;
+
+    // A block of `bytes`, or null when it would take the decode over the cap
+    // (or the system has no memory).
+    void* Allocate(size_t bytes);
+    // Gives back a block of Allocate; null is ignored.
+    void Free(void* block);
+
+    size_t Cap() const { return cap_; }
+    size_t InUse() const { return inuse_; }
+    // The most this budget has held at once.
+    size_t Peak() const { return peak_; }
+
+private:
+    size_t cap_;
+    size_t inuse_ = 0;
+    size_t peak_ = 0;
+};
+
+} // namespace D3DX

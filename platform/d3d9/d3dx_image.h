@@ -1,0 +1,50 @@
+#pragma once
+// A texture file decoded to RGBA. Only the formats the game and its tests
+// use are read: PNG (every generated asset) and uncompressed TGA (the test
+// programs' own files). The header is read first: an image over the size
+// limit is refused before anything is decoded, and the decode as a whole
+// never holds more memory than its budget.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/d3d9/d3dx_decodebudget.h"
+
+namespace D3DX {
+
+class cImage
+{
+public:
+    static constexpr uint32_t kMaxSide = 4096;
+    // The RGBA pixels of the largest image, and for everything one decode
+    // holds at once: those pixels and the decoder's working memory.
+    static constexpr size_t kMaxPixelBytes = size_t(kMaxSide) * kMaxSide * 4;
+    static constexpr size_t kMaxDecodeBytes = kMaxPixelBytes + (8u << 20);
+
+    cImage();
+    ~cImage();
+    cImage(const cImage&) = delete;
+    cImage& operator=(const cImage&) = delete;
+
+    // Decodes the bytes of a file; false, with Error() saying why, when the
+    // file is of another format, damaged or too large.
+    bool Decode(const std::string& file);
+
+    uint32_t Width() const { return width_; }
+    uint32_t Height() const { return height_; }
+    // Width × height texels of R, G, B, A bytes, rows top first; null until
+    // a decode succeeded.
+    const unsigned char* Rgba() const { return rgba_; }
+    const std::string& Error() const { return error_; }
+    // The most memory the decode held at once, at most kMaxDecodeBytes.
+    size_t PeakBytes() const { return budget_.Peak(); }
+
+private:
+    cDecodeBudget budget_;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    unsigned char* rgba_ = nullptr;
+    std::string error_;
+};
+
+} // namespace D3DX
