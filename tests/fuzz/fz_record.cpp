@@ -47,21 +47,20 @@ bool Check(bool ok, const char* what)
 
 // A planet (type 2, sub-type 4) and a location (type 2, sub-type 2: the
 // navigation panel shows the planets around it) cost planet textures on the
-// device, a large part of a second: only the seeds that name planets carry
-// them, so most inputs stay fast.
+// device, a large part of a second under the sanitizers, and an input
+// holding one is fast no longer: seeds leave them out (the fuzzer still
+// makes them from the packet layouts it learns).
 bool IsPlanet(const std::vector<BYTE>& p)
 {
     return p.size() >= 2 && p[0] == 2 && (p[1] == 4 || p[1] == 2);
 }
 
-enum ePlanets { WITHOUT_PLANETS, WITH_PLANETS, ONLY_PLANETS };
-
 void Write(const std::string& path, BYTE first, const std::vector<std::vector<BYTE>>& packets, size_t from,
-           size_t to, ePlanets planets = WITHOUT_PLANETS)
+           size_t to)
 {
     std::vector<uint8_t> bytes{first};
     for (size_t i = from; i < to && i < packets.size(); ++i) {
-        if ((planets == WITHOUT_PLANETS && IsPlanet(packets[i])) || (planets == ONLY_PLANETS && !IsPlanet(packets[i])))
+        if (IsPlanet(packets[i]))
             continue;
         bytes.push_back(uint8_t(packets[i].size()));
         bytes.insert(bytes.end(), packets[i].begin(), packets[i].end());
@@ -143,7 +142,6 @@ int main(int argc, char** argv)
     const std::vector<std::vector<BYTE>>& sent = session.sent_;
     Write(out + "/session", 0x00, sent, 0, sent.size());
     Write(out + "/session-drawn", 0xD0, sent, 0, sent.size());
-    Write(out + "/planets-drawn", 0xD0, sent, 0, sent.size(), ONLY_PLANETS);
     Write(out + "/docked", 0x01, sent, docking, launching);
     Write(out + "/docked-drawn", 0xD1, sent, docking, launching);
     Write(out + "/launch", 0x01, sent, launching, launched);
