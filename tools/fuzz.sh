@@ -36,14 +36,11 @@ targets=("fuzz_$TARGET")
 case "$TARGET" in receive | framing) targets+=(fuzz_record) ;; esac
 cmake --build "$BUILD" -j"$jobs" --target "${targets[@]}"
 
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KESTRELON_NO_DIALOGS=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
-# Mesa unloads its GL driver when the display goes: loaded up front it
-# stays, and what it holds is not taken for a leak of an unknown module.
-driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
-[ -f "$driver" ] && export LD_PRELOAD=$driver
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
+source tools/sanitizer-env.sh
+export LD_PRELOAD=$KESTRELON_PRELOAD
+# An input asking for more memory than there is gets null, as the program
+# would, instead of ending the run.
+ASAN_OPTIONS=$ASAN_OPTIONS:allocator_may_return_null=1
 
 # Seeds of real data: the generated and shipped files each target reads, and
 # the exact packets the local test server sends.
