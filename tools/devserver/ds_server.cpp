@@ -456,6 +456,7 @@ void cDevServer::SendAll(cSession& session, const std::vector<NETWORK::cPacket>&
 
 void cDevServer::SendPacket(cSession& session, const NETWORK::cPacket& packet)
 {
+    session.sent_.emplace_back(packet.data_, packet.data_ + packet.length_);
     session.connection_.Send(packet);
 }
 

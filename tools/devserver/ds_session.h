@@ -48,6 +48,9 @@ public:
     // Every packet the client sent, in order, as received: what tests
     // assert on.
     std::vector<tBytes> received_;
+    // Every packet queued for the client, in order: the receive fuzz
+    // target's seeds.
+    std::vector<tBytes> sent_;
 };
 
 } // namespace DEVSERVER

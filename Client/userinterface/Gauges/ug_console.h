@@ -63,8 +63,8 @@ public:
     static constexpr float kInputWidth = 0.9625f;
     static constexpr float kBarOffset = 0.00375f;
     // Text elements besides the shown lines 0 to 3.
-    static const DWORD kBarElement = 254;
-    static const DWORD kInputElement = 255;
+    static constexpr DWORD kBarElement = 254;
+    static constexpr DWORD kInputElement = 255;
     // Keys bound to action 0: grave accent, Num -, Enter.
     static const DWORD kKeys[3];
     enum : DWORD { ACTION_TOGGLE = 0 };

@@ -1,0 +1,22 @@
+// The bitmap font descriptor (data/texture/txt0font.fnt): read, and every
+// glyph measured.
+#include <string>
+
+#include "Client/graphics/g_fontmanager.h"
+#include "fz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FUZZ::EnterScratch("font");
+    static bool page = FUZZ::WriteInput("data/texture/txt0.png", reinterpret_cast<const uint8_t*>("x"), 1);
+    (void)page;
+    if (!FUZZ::WriteInput("data/texture/txt0font.fnt", data, size))
+        return 0;
+    GRAPHICS::cFontManager fonts(800, "data/texture/");
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += char(c);
+    volatile float width = fonts.MeasureText(all.c_str(), 0xFFFFFFFF);
+    (void)width;
+    return 0;
+}
