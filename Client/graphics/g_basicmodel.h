@@ -48,10 +48,14 @@ private:
     // The batch buffers hold `copies` models in world space; false when
     // they cannot (no CPU copy of the vertices, no device).
     bool FillBatch(const std::vector<const MATH::cMatrix*>& worlds);
-    // Index buffer of `copies` copies, range after range.
-    bool MakeBatchIndices(UINT copies);
+    // corners_ from the index array, once; false when a range or an index
+    // lies outside the model.
+    bool MakeBatchCorners();
     // Whether an effect of the materials reads tangents or binormals.
     bool ReadsTangents();
+    // Whether every pass of the materials' techniques culls
+    // counter-clockwise faces.
+    bool CullsBackFaces();
     // Declaration, stream 0 and indices; false when there is nothing to draw.
     bool BindBuffers();
     void DrawRange(cShader* shader, const sAttributeRange& range);
@@ -62,12 +66,25 @@ private:
     void Report(const std::string& name);
 
     std::set<std::string> reported_;
-    // The batch: vertices of the copies in world space, and for each range
-    // its indices repeated for batchcopies_ copies.
+    // The batch: for each range, the corners of its triangles once per copy,
+    // in world space, drawn without indices, so that the faces each copy
+    // turns away can be left out. corners_ holds the vertex of every
+    // triangle corner; drawncorners_ is the corners all ranges draw.
     IDirect3DVertexBuffer9* batchvertices_ = nullptr;
     UINT batchvertexbytes_ = 0;
-    IDirect3DIndexBuffer9* batchindices_ = nullptr;
-    UINT batchcopies_ = 0;
+    std::vector<DWORD> corners_;
+    DWORD drawncorners_ = 0;
+    bool cornersmade_ = false;
+    // Each range's run in the batch buffer as last filled.
+    struct sBatchRange
+    {
+        UINT first = 0;       // vertex
+        UINT triangles = 0;
+    };
+    std::vector<sBatchRange> batchranges_;
+    // Whether every pass of the materials culls counter-clockwise faces
+    // (then faces turned away are not even handed over); -1 not known yet.
+    int cullsbackfaces_ = -1;
     // The batch's vertex format: the model's, or the model's without the
     // tangents when nothing reads them; chosen at the first batch.
     static constexpr DWORD kFormatUnknown = 255;
