@@ -1,6 +1,7 @@
 #include "Client/graphics/g_basicmodel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -75,28 +76,28 @@ void MoveVertex(const BYTE* in, BYTE* out, DWORD stride, DWORD directions, const
     std::memcpy(out + tail, in + tail, stride - tail);
 }
 
-// Whether the triangle (positions first in each vertex) shows its back to
-// the eye by a clear margin: such a face is culled by any pass that culls
-// counter-clockwise faces, whatever the rounding of the rasteriser. Faces
-// seen nearly edge-on are kept for the rasteriser to decide.
-inline bool TurnedAway(const BYTE* a, const BYTE* b, const BYTE* c, const float* eye)
+// The eye in the model's own space when the world only turns and moves it
+// (rows of unit length at right angles, no mirror); false for any other
+// world, whose faces are then all kept.
+bool EyeInModel(const float* m, const float* eye, float* out)
 {
-    float p[3], q[3], o[3];
-    std::memcpy(o, a, sizeof o);
-    std::memcpy(p, b, sizeof p);
-    std::memcpy(q, c, sizeof q);
-    const float u[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-    const float w[3] = {q[0] - o[0], q[1] - o[1], q[2] - o[2]};
-    const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-    const float t[3] = {eye[0] - o[0], eye[1] - o[1], eye[2] - o[2]};
-    const float s = n[0] * t[0] + n[1] * t[1] + n[2] * t[2];
-    if (!(s < 0.0f))
+    const float* r[3] = {m, m + 4, m + 8};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            const float d = r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2];
+            if (std::fabs(d - (i == j ? 1.0f : 0.0f)) > 1e-4f)
+                return false;
+        }
+    }
+    const float det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
+                      r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                      r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+    if (!(det > 0.0f))
         return false;
-    // cos of the angle between the normal and the way to the eye below
-    // -1/1000, squared to spare the roots.
-    const float nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-    const float tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-    return s * s > 1e-6f * nn * tt;
+    const float t[3] = {eye[0] - m[12], eye[1] - m[13], eye[2] - m[14]};
+    for (int j = 0; j < 3; ++j)
+        out[j] = t[0] * r[j][0] + t[1] * r[j][1] + t[2] * r[j][2];
+    return true;
 }
 
 } // namespace
@@ -267,7 +268,24 @@ bool cBasicModel::MakeBatchCorners()
     // ranges draw together.
     if (drawn > 0xFFFFFFFFull)
         return false;
+    // Each triangle's normal (corner 1 - corner 0 across corner 2 - corner 0)
+    // and first corner, in the model's space.
+    std::vector<sFace> faces(trianglecount_);
+    for (DWORD t = 0; t < trianglecount_; ++t) {
+        float p[3][3];
+        for (int c = 0; c < 3; ++c)
+            std::memcpy(p[c], vertices_.get() + size_t(corners[3 * t + c]) * vertexstride_, sizeof p[c]);
+        const float u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        sFace& f = faces[t];
+        f.n[0] = u[1] * w[2] - u[2] * w[1];
+        f.n[1] = u[2] * w[0] - u[0] * w[2];
+        f.n[2] = u[0] * w[1] - u[1] * w[0];
+        f.nn = f.n[0] * f.n[0] + f.n[1] * f.n[1] + f.n[2] * f.n[2];
+        std::memcpy(f.a, p[0], sizeof f.a);
+    }
     corners_.swap(corners);
+    faces_.swap(faces);
     drawncorners_ = DWORD(drawn);
     return true;
 }
@@ -368,9 +386,14 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
         const DWORD count = 3 * ranges_[i].facecount;
         const DWORD* corner = corners_.data() + first;
         batchranges_[i].first = UINT((out - base) / stride);
+        const sFace* face = faces_.data() + first / 3;
         for (const MATH::cMatrix* world : worlds) {
             const float* m = world->m;
+            float em[3];
+            const bool cull = cullsbackfaces_ && EyeInModel(m, e, em);
             for (DWORD k = 0; k < count; k += 3) {
+                if (cull && face[k / 3].TurnedAway(em))
+                    continue;
                 for (DWORD c = 0; c < 3; ++c) {
                     BYTE* v = out + size_t(c) * stride;
                     if (dropTangents)
@@ -379,8 +402,6 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
                     else
                         MoveVertex(model + size_t(corner[k + c]) * vertexstride_, v, stride, directions, m);
                 }
-                if (cullsbackfaces_ && TurnedAway(out, out + stride, out + 2 * stride, e))
-                    continue;
                 out += 3 * size_t(stride);
                 ++batchranges_[i].triangles;
             }

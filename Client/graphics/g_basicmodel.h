@@ -74,6 +74,26 @@ private:
     UINT batchvertexbytes_ = 0;
     std::vector<DWORD> corners_;
     DWORD drawncorners_ = 0;
+    // Each triangle's face in the model's space.
+    struct sFace
+    {
+        float n[3];   // normal, not of unit length
+        float nn;     // its length squared
+        float a[3];   // first corner
+        // Whether the face shows its back to an eye (in the model's space)
+        // by a clear margin: such a face is culled by any pass that culls
+        // counter-clockwise faces, whatever the rounding of the
+        // rasteriser. Faces seen nearly edge-on are kept for it to decide.
+        bool TurnedAway(const float* eye) const
+        {
+            const float t[3] = {eye[0] - a[0], eye[1] - a[1], eye[2] - a[2]};
+            const float s = n[0] * t[0] + n[1] * t[1] + n[2] * t[2];
+            // The cosine of the angle between normal and eye below -1/100,
+            // squared to spare the roots.
+            return s < 0.0f && s * s > 1e-4f * nn * (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+        }
+    };
+    std::vector<sFace> faces_;
     bool cornersmade_ = false;
     // Each range's run in the batch buffer as last filled.
     struct sBatchRange
