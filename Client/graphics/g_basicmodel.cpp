@@ -1,6 +1,7 @@
 #include "Client/graphics/g_basicmodel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -48,35 +49,55 @@ struct sNormalVertex
 };
 static_assert(sizeof(sNormalVertex) == 32, "format 4 stride");
 
-// The vertices of format 5, which the loader gives every model, moved into
-// the world as format 4.
-void MoveWithoutTangents(const cVertex_NBT* in, sNormalVertex* out, DWORD count, const float* m)
+// A vertex of format 5, which the loader gives every model, moved into the
+// world as format 4.
+inline void MoveWithoutTangents(const cVertex_NBT& in, sNormalVertex& out, const float* m)
 {
-    for (DWORD v = 0; v < count; ++v) {
-        Move(m, &in[v].x, &out[v].x);
-        Turn(m, &in[v].nx, &out[v].nx);
-        out[v].tu = in[v].tu;
-        out[v].tv = in[v].tv;
-    }
+    Move(m, &in.x, &out.x);
+    Turn(m, &in.nx, &out.nx);
+    out.tu = in.tu;
+    out.tv = in.tv;
 }
 
 // Any layout: the position, then `directions` vectors right after it that
-// turn with the world; the rest of each vertex is copied.
-void MoveVertices(const BYTE* in, BYTE* out, DWORD count, DWORD stride, DWORD directions, const float* m)
+// turn with the world; the rest of the vertex is copied.
+void MoveVertex(const BYTE* in, BYTE* out, DWORD stride, DWORD directions, const float* m)
 {
     const DWORD tail = 12 * (1 + directions);
-    for (DWORD v = 0; v < count; ++v, in += stride, out += stride) {
-        float a[3], b[3];
-        std::memcpy(a, in, sizeof a);
-        Move(m, a, b);
-        std::memcpy(out, b, sizeof b);
-        for (DWORD d = 1; d <= directions; ++d) {
-            std::memcpy(a, in + 12 * d, sizeof a);
-            Turn(m, a, b);
-            std::memcpy(out + 12 * d, b, sizeof b);
-        }
-        std::memcpy(out + tail, in + tail, stride - tail);
+    float a[3], b[3];
+    std::memcpy(a, in, sizeof a);
+    Move(m, a, b);
+    std::memcpy(out, b, sizeof b);
+    for (DWORD d = 1; d <= directions; ++d) {
+        std::memcpy(a, in + 12 * d, sizeof a);
+        Turn(m, a, b);
+        std::memcpy(out + 12 * d, b, sizeof b);
     }
+    std::memcpy(out + tail, in + tail, stride - tail);
+}
+
+// The eye in the model's own space when the world only turns and moves it
+// (rows of unit length at right angles, no mirror); false for any other
+// world, whose faces are then all kept.
+bool EyeInModel(const float* m, const float* eye, float* out)
+{
+    const float* r[3] = {m, m + 4, m + 8};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) {
+            const float d = r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2];
+            if (std::fabs(d - (i == j ? 1.0f : 0.0f)) > 1e-4f)
+                return false;
+        }
+    }
+    const float det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
+                      r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                      r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+    if (!(det > 0.0f))
+        return false;
+    const float t[3] = {eye[0] - m[12], eye[1] - m[13], eye[2] - m[14]};
+    for (int j = 0; j < 3; ++j)
+        out[j] = t[0] * r[j][0] + t[1] * r[j][1] + t[2] * r[j][2];
+    return true;
 }
 
 } // namespace
@@ -93,8 +114,6 @@ cBasicModel::~cBasicModel()
         vertexbuffer_->Release();
     indexbuffer_ = nullptr;
     vertexbuffer_ = nullptr;
-    if (batchindices_)
-        batchindices_->Release();
     if (batchvertices_)
         batchvertices_->Release();
 }
@@ -198,11 +217,9 @@ void cBasicModel::DrawMaterials(const sDrawSpace& space, const std::vector<cShad
             if (copies == 0) {
                 DrawRange(shader, ranges_[i]);
             } else {
-                // The range's block holds batchcopies_ copies; the first
-                // `copies` are drawn.
-                const sAttributeRange& range = ranges_[i];
-                shader->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, copies * vertexcount_,
-                                             3 * range.facestart * batchcopies_, range.facecount * copies);
+                // The range's block: its triangles of every copy.
+                if (i < batchranges_.size() && batchranges_[i].triangles)
+                    shader->DrawPrimitive(D3DPT_TRIANGLELIST, batchranges_[i].first, batchranges_[i].triangles);
             }
         }
     }
@@ -219,55 +236,57 @@ void cBasicModel::RenderBatch(const std::vector<const MATH::cMatrix*>& worlds)
     }
     r->vertexbuffers_->SetVertexDeclaration(batchformat_);
     D3DCheck(device->SetStreamSource(0, batchvertices_, 0, VertexStride(batchformat_)));
-    D3DCheck(device->SetIndices(batchindices_));
     // The vertices are in world space already.
     sDrawSpace space;
     space.modelviewproj = r->render_->view_ * r->render_->projection_;
     space.eye = r->render_->eye_;
     DrawMaterials(space, nullptr, nullptr, UINT(worlds.size()));
-    D3DCheck(device->SetIndices(nullptr));
 }
 
-bool cBasicModel::MakeBatchIndices(UINT copies)
+bool cBasicModel::MakeBatchCorners()
 {
-    if (batchindices_ && batchcopies_ >= copies)
-        return true;
-    IDirect3DDevice9* device = Device();
-    if (batchindices_)
-        batchindices_->Release();
-    batchindices_ = nullptr;
-    batchcopies_ = 0;
-    // Room to grow, so a crowd that gains a ship does not rebuild it.
-    const UINT room = 2 * copies;
-    // The vertex count of all copies must fit 32-bit indices.
-    if (UINT64(room) * vertexcount_ > 0xFFFFFFFFull)
-        return false;
-    const size_t total = size_t(3) * trianglecount_ * room;
-    if (FAILED(device->CreateIndexBuffer(UINT(total * 4), D3DUSAGE_WRITEONLY, D3DFMT_INDEX32, D3DPOOL_MANAGED,
-                                         &batchindices_, nullptr))) {
-        batchindices_ = nullptr;
-        return false;
-    }
-    void* data = nullptr;
-    if (FAILED(batchindices_->Lock(0, 0, &data, 0)))
-        return false;
-    uint32_t* out = static_cast<uint32_t*>(data);
-    size_t n = 0;
-    // Range by range (ranges cover their own triangles; all must fit the
-    // triangle count), each with its triangles once per copy.
+    if (cornersmade_)
+        return !corners_.empty();
+    cornersmade_ = true;
+    // Range by range, each range's triangles in their own order; every
+    // range must lie within the triangles, every index within the vertices.
+    std::vector<DWORD> corners(size_t(3) * trianglecount_);
+    UINT64 drawn = 0;
     for (DWORD i = 0; i < rangecount_; ++i) {
         const sAttributeRange& range = ranges_[i];
-        if (range.facestart > trianglecount_ || range.facecount > trianglecount_ - range.facestart) {
-            batchindices_->Unlock();
+        if (range.facestart > trianglecount_ || range.facecount > trianglecount_ - range.facestart)
             return false;
+        drawn += UINT64(3) * range.facecount;
+        for (DWORD k = 3 * range.facestart; k < 3 * (range.facestart + range.facecount); ++k) {
+            const DWORD index = Index(k);
+            if (index >= vertexcount_)
+                return false;
+            corners[k] = index;
         }
-        n = size_t(3) * range.facestart * room;
-        for (UINT c = 0; c < room; ++c)
-            for (DWORD k = 3 * range.facestart; k < 3 * (range.facestart + range.facecount); ++k)
-                out[n++] = Index(k) + c * vertexcount_;
     }
-    batchindices_->Unlock();
-    batchcopies_ = room;
+    // Ranges may share triangles: a copy takes as many vertices as all
+    // ranges draw together.
+    if (drawn > 0xFFFFFFFFull)
+        return false;
+    // Each triangle's normal (corner 1 - corner 0 across corner 2 - corner 0)
+    // and first corner, in the model's space.
+    std::vector<sFace> faces(trianglecount_);
+    for (DWORD t = 0; t < trianglecount_; ++t) {
+        float p[3][3];
+        for (int c = 0; c < 3; ++c)
+            std::memcpy(p[c], vertices_.get() + size_t(corners[3 * t + c]) * vertexstride_, sizeof p[c]);
+        const float u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const float w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        sFace& f = faces[t];
+        f.n[0] = u[1] * w[2] - u[2] * w[1];
+        f.n[1] = u[2] * w[0] - u[0] * w[2];
+        f.n[2] = u[0] * w[1] - u[1] * w[0];
+        f.nn = f.n[0] * f.n[0] + f.n[1] * f.n[1] + f.n[2] * f.n[2];
+        std::memcpy(f.a, p[0], sizeof f.a);
+    }
+    corners_.swap(corners);
+    faces_.swap(faces);
+    drawncorners_ = DWORD(drawn);
     return true;
 }
 
@@ -288,6 +307,25 @@ bool cBasicModel::ReadsTangents()
     return false;
 }
 
+bool cBasicModel::CullsBackFaces()
+{
+    PROCESSING::cResource* r = PROCESSING::g_resource;
+    for (DWORD i = 0; i < rangecount_ && i < materials_.size(); ++i) {
+        for (const cShaderDesc& d : materials_[i].descs_) {
+            cShader* shader = r->shaders_->GetShader(d.shader_);
+            if (!shader->effect_)
+                continue;   // draws nothing
+            const D3DX::sEffectTechnique* technique = shader->effect_->File().FindTechnique(d.technique_);
+            if (!technique)
+                continue;   // skipped when drawn
+            for (const D3DX::sEffectPass& pass : technique->passes)
+                if (pass.cull != D3DX::CULL_CCW)
+                    return false;
+        }
+    }
+    return true;
+}
+
 bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
 {
     // Position first; normal, tangent and binormal after it where the
@@ -297,26 +335,29 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
         directions = 1;
     else if (vertexformat_ == VERTEX_NBT)
         directions = 3;
-    if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0)
+    if (!vertices_ || !indices_ || vertexstride_ < 12 * (1 + directions) || vertexcount_ == 0 || !MakeBatchCorners())
         return false;
     // Tangents no effect of the model reads are left out of the batch.
     if (batchformat_ == kFormatUnknown)
         batchformat_ = vertexformat_ == VERTEX_NBT && vertexstride_ == sizeof(cVertex_NBT) && !ReadsTangents()
                            ? VERTEX_NT
                            : vertexformat_;
-    const DWORD stride = batchformat_ == vertexformat_ ? vertexstride_ : VertexStride(batchformat_);
+    const bool dropTangents = batchformat_ == VERTEX_NT && vertexformat_ == VERTEX_NBT;
+    const DWORD stride = dropTangents ? VertexStride(batchformat_) : vertexstride_;
     const UINT copies = UINT(worlds.size());
+    const UINT64 corners = drawncorners_;
     // Twice the copies must fit a buffer (the room kept for growth).
-    if (UINT64(2) * worlds.size() * vertexcount_ * stride > 0x7FFFFFFFull || !MakeBatchIndices(copies))
+    if (UINT64(2) * copies * corners * stride > 0x7FFFFFFFull)
         return false;
     IDirect3DDevice9* device = Device();
-    const UINT bytes = copies * vertexcount_ * stride;
+    const UINT bytes = UINT(copies * corners * stride);
     if (!batchvertices_ || batchvertexbytes_ < bytes) {
         if (batchvertices_)
             batchvertices_->Release();
         batchvertices_ = nullptr;
         batchvertexbytes_ = 0;
-        const UINT room = batchcopies_ * vertexcount_ * stride;
+        // Room to grow, so a crowd that gains a ship does not rebuild it.
+        const UINT room = 2 * bytes;
         if (FAILED(device->CreateVertexBuffer(room, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &batchvertices_,
                                               nullptr))) {
             batchvertices_ = nullptr;
@@ -327,15 +368,44 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     void* data = nullptr;
     if (FAILED(batchvertices_->Lock(0, bytes, &data, 0)))
         return false;
-    BYTE* out = static_cast<BYTE*>(data);
+    if (cullsbackfaces_ < 0)
+        cullsbackfaces_ = CullsBackFaces() ? 1 : 0;
+    PROCESSING::cResource* r = PROCESSING::g_resource;
+    const MATH::cVector3 eye = r->render_->eye_;
+    const float e[3] = {eye.x, eye.y, eye.z};
+    BYTE* base = static_cast<BYTE*>(data);
+    BYTE* out = base;
     const BYTE* model = vertices_.get();
-    for (const MATH::cMatrix* world : worlds) {
-        if (batchformat_ == VERTEX_NT && vertexformat_ == VERTEX_NBT)
-            MoveWithoutTangents(reinterpret_cast<const cVertex_NBT*>(model), reinterpret_cast<sNormalVertex*>(out),
-                                vertexcount_, world->m);
-        else
-            MoveVertices(model, out, vertexcount_, stride, directions, world->m);
-        out += size_t(vertexcount_) * stride;
+    batchranges_.assign(rangecount_, sBatchRange());
+    // Range by range, each range's triangles once per copy, so that a range
+    // of all copies is one run of triangles. The effects cull the faces
+    // turned away from the eye; those that are plainly turned away are
+    // left out here already.
+    for (DWORD i = 0; i < rangecount_; ++i) {
+        const DWORD first = 3 * ranges_[i].facestart;
+        const DWORD count = 3 * ranges_[i].facecount;
+        const DWORD* corner = corners_.data() + first;
+        batchranges_[i].first = UINT((out - base) / stride);
+        const sFace* face = faces_.data() + first / 3;
+        for (const MATH::cMatrix* world : worlds) {
+            const float* m = world->m;
+            float em[3];
+            const bool cull = cullsbackfaces_ && EyeInModel(m, e, em);
+            for (DWORD k = 0; k < count; k += 3) {
+                if (cull && face[k / 3].TurnedAway(em))
+                    continue;
+                for (DWORD c = 0; c < 3; ++c) {
+                    BYTE* v = out + size_t(c) * stride;
+                    if (dropTangents)
+                        MoveWithoutTangents(reinterpret_cast<const cVertex_NBT*>(model)[corner[k + c]],
+                                            *reinterpret_cast<sNormalVertex*>(v), m);
+                    else
+                        MoveVertex(model + size_t(corner[k + c]) * vertexstride_, v, stride, directions, m);
+                }
+                out += 3 * size_t(stride);
+                ++batchranges_[i].triangles;
+            }
+        }
     }
     batchvertices_->Unlock();
     return true;

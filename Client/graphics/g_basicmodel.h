@@ -48,10 +48,14 @@ private:
     // The batch buffers hold `copies` models in world space; false when
     // they cannot (no CPU copy of the vertices, no device).
     bool FillBatch(const std::vector<const MATH::cMatrix*>& worlds);
-    // Index buffer of `copies` copies, range after range.
-    bool MakeBatchIndices(UINT copies);
+    // corners_ from the index array, once; false when a range or an index
+    // lies outside the model.
+    bool MakeBatchCorners();
     // Whether an effect of the materials reads tangents or binormals.
     bool ReadsTangents();
+    // Whether every pass of the materials' techniques culls
+    // counter-clockwise faces.
+    bool CullsBackFaces();
     // Declaration, stream 0 and indices; false when there is nothing to draw.
     bool BindBuffers();
     void DrawRange(cShader* shader, const sAttributeRange& range);
@@ -62,12 +66,45 @@ private:
     void Report(const std::string& name);
 
     std::set<std::string> reported_;
-    // The batch: vertices of the copies in world space, and for each range
-    // its indices repeated for batchcopies_ copies.
+    // The batch: for each range, the corners of its triangles once per copy,
+    // in world space, drawn without indices, so that the faces each copy
+    // turns away can be left out. corners_ holds the vertex of every
+    // triangle corner; drawncorners_ is the corners all ranges draw.
     IDirect3DVertexBuffer9* batchvertices_ = nullptr;
     UINT batchvertexbytes_ = 0;
-    IDirect3DIndexBuffer9* batchindices_ = nullptr;
-    UINT batchcopies_ = 0;
+    std::vector<DWORD> corners_;
+    DWORD drawncorners_ = 0;
+    // Each triangle's face in the model's space.
+    struct sFace
+    {
+        float n[3];   // normal, not of unit length
+        float nn;     // its length squared
+        float a[3];   // first corner
+        // Whether the face shows its back to an eye (in the model's space)
+        // by a clear margin: such a face is culled by any pass that culls
+        // counter-clockwise faces, whatever the rounding of the
+        // rasteriser. Faces seen nearly edge-on are kept for it to decide.
+        bool TurnedAway(const float* eye) const
+        {
+            const float t[3] = {eye[0] - a[0], eye[1] - a[1], eye[2] - a[2]};
+            const float s = n[0] * t[0] + n[1] * t[1] + n[2] * t[2];
+            // The cosine of the angle between normal and eye below -1/100,
+            // squared to spare the roots.
+            return s < 0.0f && s * s > 1e-4f * nn * (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+        }
+    };
+    std::vector<sFace> faces_;
+    bool cornersmade_ = false;
+    // Each range's run in the batch buffer as last filled.
+    struct sBatchRange
+    {
+        UINT first = 0;       // vertex
+        UINT triangles = 0;
+    };
+    std::vector<sBatchRange> batchranges_;
+    // Whether every pass of the materials culls counter-clockwise faces
+    // (then faces turned away are not even handed over); -1 not known yet.
+    int cullsbackfaces_ = -1;
     // The batch's vertex format: the model's, or the model's without the
     // tangents when nothing reads them; chosen at the first batch.
     static constexpr DWORD kFormatUnknown = 255;
