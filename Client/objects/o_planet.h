@@ -95,10 +95,12 @@ public:
     // render target itself, which alone can be read back.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
                                                                        const MATH::cMatrix& position);
-    // The same with a polar texture and a weather quad that serve all faces.
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(
-        GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
-        const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad);
+    // The same into `target`, with a polar texture and a weather quad that
+    // serve all faces, its own noise drawn into `noise`; both targets of the
+    // map side. Nothing is appended.
+    void RenderWeatherMap(GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+                          const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad,
+                          GRAPHICS::cRenderTargetTexture& noise, GRAPHICS::cRenderTargetTexture& target);
     // A polar map as an L8 texture of the map side (one of the wrong size
     // reads as the equator).
     GRAPHICS::cTextureObject PolarTexture(const std::vector<float>& polarmap) const;
