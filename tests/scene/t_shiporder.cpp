@@ -15,9 +15,11 @@
 #include "Client/graphics/g_modelbase.h"
 #include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_render.h"
+#include "Client/objects/o_hardpoint.h"
 #include "Client/objects/o_networkship.h"
 #include "Client/objects/o_projectilebase.h"
 #include "Client/objects/o_spacestation.h"
+#include "Client/objects/o_turret.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/processing/p_universe.h"
 
@@ -185,5 +187,39 @@ TEST(ShipOrder, OpaqueHullsGatheredLookAsDrawnOneByOne)
     const std::vector<uint8_t> expected = scene.Frame([&] { scene.DrawInOrder(); });
     const std::vector<uint8_t> drawn = scene.Frame([&] { scene.Universe().Render(); });
     EXPECT_GT(Lit(expected), size_t(kWidth) * kHeight / 20);
+    EXPECT_EQ(Differing(drawn, expected), 0u);
+}
+
+// An additive turret on an opaque hull: drawn after its hull, not covered by
+// it.
+TEST(ShipOrder, ATurretThatBlendsIsDrawnAfterItsHull)
+{
+    cShipOrder scene;
+    ASSERT_EQ(scene.error(), "");
+    GRAPHICS::cModelBase* hull = scene.Model(false);
+    GRAPHICS::cModelBase* sun = scene.Model(true);
+    ASSERT_TRUE(hull && sun);
+    const float r = hull->radius_, depth = 3.0f * r;
+    scene.Place({{1, false, -0.5f * r, 0.0f, depth}, {2, false, 0.5f * r, 0.0f, depth}});
+    for (auto& entry : scene.Universe().networkships_) {
+        OBJECTS::cHardPoint* hardpoint = new OBJECTS::cHardPoint();
+        hardpoint->mount_.SetTranslation(MATH::cVector3(0.0f, 0.2f * r, 0.0f));
+        hardpoint->turret_ = new OBJECTS::cTurret();
+        hardpoint->turret_->model_ = sun;
+        entry.second->hardpoints_.push_back(hardpoint);
+    }
+
+    const std::vector<uint8_t> expected = scene.Frame([&] { scene.DrawInOrder(); });
+    const std::vector<uint8_t> drawn = scene.Frame([&] { scene.Universe().Render(); });
+    // Turrets first, hulls after: what gathering every hull would show.
+    const std::vector<uint8_t> hullslast = scene.Frame([&] {
+        for (auto& entry : scene.Universe().networkships_)
+            for (OBJECTS::cHardPoint* hardpoint : entry.second->hardpoints_)
+                hardpoint->turret_->Render(entry.second, hardpoint);
+        for (auto& entry : scene.Universe().networkships_)
+            entry.second->model_->Render(&entry.second->movement_.world_, nullptr, nullptr);
+    });
+    EXPECT_GT(Lit(expected), size_t(kWidth) * kHeight / 20);
+    EXPECT_GT(Differing(hullslast, expected), size_t(100));
     EXPECT_EQ(Differing(drawn, expected), 0u);
 }
