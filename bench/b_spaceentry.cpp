@@ -172,7 +172,9 @@ private:
 };
 
 // Switch to space, the world's packets, the first frame: the stall a player
-// sees. Counters split it.
+// sees. The world's packets make its two planets and, once they name the
+// player's place, the navigation panel's planets of that system. Counters
+// split it.
 void BM_EnterSpace(benchmark::State& state)
 {
     cGame game(state);
