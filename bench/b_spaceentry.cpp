@@ -172,7 +172,9 @@ private:
 };
 
 // Switch to space, the world's packets, the first frame: the stall a player
-// sees. Counters split it.
+// sees. The world's packets make its two planets and, once they name the
+// player's place, the navigation panel's planets of that system. Counters
+// split it.
 void BM_EnterSpace(benchmark::State& state)
 {
     cGame game(state);
@@ -205,9 +207,10 @@ void BM_EnterSpace(benchmark::State& state)
 }
 BENCHMARK(BM_EnterSpace)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The navigation panel's planets make their textures when first drawn: the
-// first frame with the panel open (its planet view), and the first after
-// the player opens the current system in it (the system view's planets).
+// The navigation panel's planets are made whole when the world names the
+// player's place (on entering space, in BM_EnterSpace): the first frame with
+// the panel open (its planet view) only draws them; opening the current
+// system in it makes the system view's planets anew, then draws them.
 void BM_OpenNavigationPanel(benchmark::State& state)
 {
     cGame game(state);

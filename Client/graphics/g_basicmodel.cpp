@@ -307,7 +307,8 @@ bool cBasicModel::ReadsTangents()
     return false;
 }
 
-bool cBasicModel::CullsBackFaces()
+template <class TEST>
+bool cBasicModel::EveryPass(TEST test)
 {
     PROCESSING::cResource* r = PROCESSING::g_resource;
     for (DWORD i = 0; i < rangecount_ && i < materials_.size(); ++i) {
@@ -319,11 +320,23 @@ bool cBasicModel::CullsBackFaces()
             if (!technique)
                 continue;   // skipped when drawn
             for (const D3DX::sEffectPass& pass : technique->passes)
-                if (pass.cull != D3DX::CULL_CCW)
+                if (!test(pass))
                     return false;
         }
     }
     return true;
+}
+
+bool cBasicModel::Opaque()
+{
+    PROCESSING::cResource* r = PROCESSING::g_resource;
+    if (!r || !r->shaders_)
+        return false;
+    if (opaque_ < 0)
+        opaque_ = EveryPass([](const D3DX::sEffectPass& pass) {
+            return pass.blend == D3DX::BLEND_OFF && pass.ztest && pass.zwrite;
+        }) ? 1 : 0;
+    return opaque_ != 0;
 }
 
 bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
@@ -369,7 +382,7 @@ bool cBasicModel::FillBatch(const std::vector<const MATH::cMatrix*>& worlds)
     if (FAILED(batchvertices_->Lock(0, bytes, &data, 0)))
         return false;
     if (cullsbackfaces_ < 0)
-        cullsbackfaces_ = CullsBackFaces() ? 1 : 0;
+        cullsbackfaces_ = EveryPass([](const D3DX::sEffectPass& pass) { return pass.cull == D3DX::CULL_CCW; }) ? 1 : 0;
     PROCESSING::cResource* r = PROCESSING::g_resource;
     const MATH::cVector3 eye = r->render_->eye_;
     const float e[3] = {eye.x, eye.y, eye.z};

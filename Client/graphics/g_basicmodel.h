@@ -25,6 +25,8 @@ public:
     // crowd of small models costs a few draws instead of one per copy.
     // The picture is the one Render gives for each world matrix.
     void RenderBatch(const std::vector<const MATH::cMatrix*>& worlds) override;
+    // From the passes of the materials' techniques, worked out once.
+    bool Opaque() override;
 
     // Every range once per shader description of its material, through
     // `shader`, whose technique and parameters the caller has set.
@@ -53,9 +55,9 @@ private:
     bool MakeBatchCorners();
     // Whether an effect of the materials reads tangents or binormals.
     bool ReadsTangents();
-    // Whether every pass of the materials' techniques culls
-    // counter-clockwise faces.
-    bool CullsBackFaces();
+    // Whether every pass of the materials' techniques meets `test`.
+    template <class TEST>
+    bool EveryPass(TEST test);
     // Declaration, stream 0 and indices; false when there is nothing to draw.
     bool BindBuffers();
     void DrawRange(cShader* shader, const sAttributeRange& range);
@@ -105,6 +107,9 @@ private:
     // Whether every pass of the materials culls counter-clockwise faces
     // (then faces turned away are not even handed over); -1 not known yet.
     int cullsbackfaces_ = -1;
+    // Whether every pass draws opaque with the depth tested and written;
+    // -1 not known yet.
+    int opaque_ = -1;
     // The batch's vertex format: the model's, or the model's without the
     // tangents when nothing reads them; chosen at the first batch.
     static constexpr DWORD kFormatUnknown = 255;

@@ -125,7 +125,19 @@ cRenderTargetTexture* cGpuPerlin::RenderNoiseTexture(const tDrawMesh& drawmesh, 
 {
     // 1.
     cRenderTargetTexture* target = new cRenderTargetTexture(width, height, D3DFMT_A8R8G8B8);
+    try {
+        RenderNoise(*target, drawmesh, position, frequency, octaves, persistence);
+    } catch (...) {
+        // The caller never sees the target: it must not leak.
+        delete target;
+        throw;
+    }
+    return target;
+}
 
+void cGpuPerlin::RenderNoise(cRenderTargetTexture& target, const tDrawMesh& drawmesh, const MATH::cMatrix& position,
+                             float frequency, UINT octaves, float persistence)
+{
     // 2, 3. Only a positive frequency ever doubles past the larger side;
     // any other would run through every one of up to 4 billion octaves.
     if (!(frequency > 0.0f)) {
@@ -133,14 +145,14 @@ cRenderTargetTexture* cGpuPerlin::RenderNoiseTexture(const tDrawMesh& drawmesh, 
         octaves = 0;
     }
     float sum = 0.0f;
-    const UINT n = CountOctaves(width, height, frequency, octaves, persistence, &sum);
+    const UINT n = CountOctaves(target.width_, target.height_, frequency, octaves, persistence, &sum);
     float a = 1.0f / sum;
     float f = frequency;
 
     // 4-7.
     PROCESSING::cResource* res = PROCESSING::g_resource;
+    target.BeginRender();
     try {
-        target->BeginRender();
         if (n > 0 && res && res->shaders_) {
             cShader* shader = res->shaders_->GetShader(kNoiseShader);
             shader->Begin("Noise3d");
@@ -158,13 +170,15 @@ cRenderTargetTexture* cGpuPerlin::RenderNoiseTexture(const tDrawMesh& drawmesh, 
                 f *= 2.0f;
             }
         }
-        target->EndRender();
     } catch (...) {
-        // The caller never sees the target: it must not leak.
-        delete target;
+        // The device must not stay in this scene, drawing into the target.
+        try {
+            target.EndRender();
+        } catch (...) {
+        }
         throw;
     }
-    return target;
+    target.EndRender();
 }
 
 } // namespace GRAPHICS

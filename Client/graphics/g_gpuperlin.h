@@ -60,6 +60,23 @@ public:
             position, width, height, frequency, octaves, persistence);
     }
 
+    // The same drawn into `target`, of the target's own size, which is
+    // cleared first: a target reused for several renders.
+    void RenderNoise(cRenderTargetTexture& target, const tDrawMesh& drawmesh, const MATH::cMatrix& position,
+                     float frequency, UINT octaves, float persistence);
+    template <class MODEL>
+    void RenderNoise(cRenderTargetTexture& target, const boost::shared_ptr<MODEL>& model,
+                     const MATH::cMatrix& position, float frequency, UINT octaves, float persistence)
+    {
+        RenderNoise(
+            target,
+            [&model](cShader* shader) {
+                if (model)
+                    model->DrawWithShader(shader);
+            },
+            position, frequency, octaves, persistence);
+    }
+
     // How many octaves are drawn and the weight sum of their amplitudes.
     static UINT CountOctaves(UINT width, UINT height, float frequency, UINT octaves, float persistence,
                              float* sum);

@@ -38,6 +38,10 @@ public:
     // The model once at each world matrix, with its own materials. This one
     // draws them one by one; a model that can do better draws them together.
     virtual void RenderBatch(const std::vector<const MATH::cMatrix*>& worlds);
+    // Whether every range draws opaque and keeps the depth: no blending, the
+    // depth tested and written. Such draws may come in any order and give
+    // the same picture. Unknown here, so no.
+    virtual bool Opaque() { return false; }
     virtual ~cModelBase();
     cModelBase(const cModelBase&) = delete;
     cModelBase& operator=(const cModelBase&) = delete;

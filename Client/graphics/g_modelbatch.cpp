@@ -4,13 +4,17 @@
 
 namespace GRAPHICS {
 
-void cModelBatch::Add(cModelBase* model, const MATH::cMatrix* world)
+bool cModelBatch::Add(cModelBase* model, const MATH::cMatrix* world)
 {
+    if (!model->Opaque()) {
+        Draw();
+        return false;
+    }
     // A handful of models in a scene: a walk is quicker than a map.
     for (size_t i = 0; i < used_; ++i) {
         if (groups_[i].first == model) {
             groups_[i].second.push_back(world);
-            return;
+            return true;
         }
     }
     if (used_ == groups_.size())
@@ -18,6 +22,13 @@ void cModelBatch::Add(cModelBase* model, const MATH::cMatrix* world)
     groups_[used_].first = model;
     groups_[used_].second.assign(1, world);
     ++used_;
+    return true;
+}
+
+void cModelBatch::Before(cModelBase* model)
+{
+    if (used_ && (!model || !model->Opaque()))
+        Draw();
 }
 
 void cModelBatch::Draw()

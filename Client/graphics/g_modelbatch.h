@@ -1,7 +1,9 @@
 #pragma once
-// The copies of each model to draw this frame, gathered while the scene is
-// walked and drawn model by model at the end: the model's buffers and
-// material are set once for all its copies.
+// The copies of each opaque model to draw this frame, gathered while the
+// scene is walked and drawn model by model: the model's buffers and material
+// are set once for all its copies. Only models that draw the same picture in
+// any order are gathered (see cModelBase::Opaque); anything else is drawn in
+// its place in the walk, after what was gathered before it.
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -14,8 +16,13 @@ class cModelBase;
 class cModelBatch
 {
 public:
-    // The world matrix must stay where it is until Draw.
-    void Add(cModelBase* model, const MATH::cMatrix* world);
+    // Gathers a copy of an opaque model; the world matrix must stay where it
+    // is until Draw. Any other model is not taken (false): what was gathered
+    // is drawn, and the caller draws the model now.
+    bool Add(cModelBase* model, const MATH::cMatrix* world);
+    // Before a model is drawn at once: what was gathered is drawn first
+    // unless the model is opaque.
+    void Before(cModelBase* model);
     // Every model in the order first added, then empty again.
     void Draw();
 

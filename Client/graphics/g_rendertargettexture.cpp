@@ -18,8 +18,7 @@ void ReleaseSurface(IDirect3DSurface9*& s)
 } // namespace
 
 cRenderTargetTexture::cRenderTargetTexture(UINT width, UINT height, D3DFORMAT format)
-    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr),
-      nested_(0), rendering_(0)
+    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr)
 {
     IDirect3DDevice9* device = RenderDevice();
     D3DCheck(device ? device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
@@ -38,13 +37,7 @@ cRenderTargetTexture::~cRenderTargetTexture()
 void cRenderTargetTexture::BeginRender()
 {
     IDirect3DDevice9* device = RenderDevice();
-    HRESULT scene = device ? device->BeginScene() : D3DERR_INVALIDCALL;
-    nested_ = 0;
-    if (device && scene == D3DERR_INVALIDCALL && SUCCEEDED(device->EndScene())) {
-        nested_ = 1;
-        scene = device->BeginScene();
-    }
-    D3DCheck(scene);
+    D3DCheck(device ? device->BeginScene() : D3DERR_INVALIDCALL);
     // A second BeginRender without EndRender must not lose the first saves.
     ReleaseSurface(savedtarget_);
     ReleaseSurface(saveddepth_);
@@ -56,7 +49,6 @@ void cRenderTargetTexture::BeginRender()
     HRESULT hr = device->SetRenderTarget(0, own);
     own->Release();
     D3DCheck(hr);
-    rendering_ = PROCESSING::g_resource->render_->rendering_;
     PROCESSING::g_resource->render_->BeginRender();
     D3DCheck(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
 }
@@ -65,8 +57,6 @@ void cRenderTargetTexture::EndRender()
 {
     IDirect3DDevice9* device = RenderDevice();
     PROCESSING::g_resource->render_->EndRender();
-    // A frame this target was drawn within goes on.
-    PROCESSING::g_resource->render_->rendering_ = rendering_;
     if (!device)
         return;
     HRESULT depth = saveddepth_ ? device->SetDepthStencilSurface(saveddepth_) : D3D_OK;
@@ -76,10 +66,6 @@ void cRenderTargetTexture::EndRender()
     D3DCheck(depth);
     D3DCheck(target);
     D3DCheck(device->EndScene());
-    if (nested_) {
-        nested_ = 0;
-        D3DCheck(device->BeginScene());
-    }
 }
 
 void cRenderTargetTexture::Lock(void** bits)

@@ -14,10 +14,8 @@ public:
     cRenderTargetTexture(const cRenderTargetTexture&) = delete;
     cRenderTargetTexture& operator=(const cRenderTargetTexture&) = delete;
 
-    // Makes this texture the target of a scene of its own, cleared to 0.
-    // Begun within another scene (a texture made while a frame is drawn),
-    // that scene is closed first and opened again by EndRender, drawing
-    // into the target it had.
+    // Outside the frame's own scene: makes this texture the target of a
+    // scene of its own, cleared to 0.
     void BeginRender();
     void EndRender();
 
@@ -29,8 +27,6 @@ public:
     IDirect3DSurface9* savedtarget_;
     IDirect3DSurface9* saveddepth_;
     IDirect3DTexture9* readback_;
-    BYTE nested_;      // 1: a scene was open at BeginRender
-    BYTE rendering_;   // the renderer's frame flag at BeginRender
 };
 
 } // namespace GRAPHICS

@@ -53,13 +53,15 @@ void cNetworkShip::Render()
         return;
     if (!MATH::SphereInFrustum(Position(), model_->radius_, res->render_->frustum_))
         return;
-    if (batch_)
-        batch_->Add(model_, &movement_.world_);
-    else
+    if (!batch_ || !batch_->Add(model_, &movement_.world_))
         model_->Render(&movement_.world_, nullptr, nullptr);
-    for (cHardPoint* hardpoint : hardpoints_)
-        if (hardpoint->turret_)
-            hardpoint->turret_->Render(this, hardpoint);
+    for (cHardPoint* hardpoint : hardpoints_) {
+        if (!hardpoint->turret_)
+            continue;
+        if (batch_)
+            batch_->Before(hardpoint->turret_->model_);
+        hardpoint->turret_->Render(this, hardpoint);
+    }
 }
 
 void cNetworkShip::Update(float dt)

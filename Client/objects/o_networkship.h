@@ -25,9 +25,10 @@ public:
     ~cNetworkShip() override;
 
     // Hull and turrets when the ship's bounding sphere may be in view;
-    // nothing without a model. While `batch_` is set, the hull is handed to
-    // it instead, to be drawn later with the other copies of its model; the
-    // turrets are drawn at once.
+    // nothing without a model. While `batch_` is set, an opaque hull is
+    // handed to it instead, to be drawn later with the other copies of its
+    // model; any other hull, and the turrets, are drawn at once, after what
+    // the batch holds unless they are opaque too.
     void Render() override;
     // Movement, then every thruster.
     void Update(float dt) override;

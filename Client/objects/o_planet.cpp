@@ -214,14 +214,14 @@ cPlanet::cPlanet(unsigned id, unsigned kind, unsigned seed, float size) : cPlane
 }
 
 cPlanet::cPlanet(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
-                 unsigned grid, bool later)
+                 unsigned grid)
     : cPlanet()
 {
-    Construct(id, kind, seed, facetextureside, mapside, size, grid, later);
+    Construct(id, kind, seed, facetextureside, mapside, size, grid);
 }
 
 void cPlanet::Construct(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside,
-                        float size, unsigned grid, bool later)
+                        float size, unsigned grid)
 {
     // 1. The kind and size may come from the server; the sides and grid from
     // code. None of them may break the generation below.
@@ -252,26 +252,7 @@ void cPlanet::Construct(unsigned id, unsigned kind, unsigned seed, unsigned face
 
     // 3.
     BuildFaceMesh();
-    if (later)
-        pending_ = 1;
-    else
-        GenerateTextures();
-}
-
-void cPlanet::MakeTextures()
-{
-    if (!pending_)
-        return;
-    pending_ = 0;
-    try {
-        GenerateTextures();
-    } catch (...) {
-        // Nothing half made is ever drawn.
-        noisemaps_.clear();
-        weathermaps_.clear();
-        colourlookup_.reset();
-        throw;
-    }
+    GenerateTextures();
 }
 
 cPlanet::~cPlanet()
@@ -402,12 +383,11 @@ void cPlanet::Draw(const MATH::cMatrix* world, float size)
     // outside it: a face or a run of its rows that can only be turned away
     // or outside, or a planet outside the view, would draw nothing and is
     // not sent.
-    const sView view(w, size, grid_);
-    if (!view.seen)
-        return;
-    MakeTextures();
     const UINT faces = UINT(std::min({noisemaps_.size(), weathermaps_.size(), normalmaps_.size(), size_t(kFaces)}));
     if (faces < kFaces || !colourlookup_)
+        return;
+    const sView view(w, size, grid_);
+    if (!view.seen)
         return;
     for (UINT f = 0; f < kFaces; ++f) {
         const MATH::cMatrix face = FaceRotation(f) * view.modelview;

@@ -51,12 +51,9 @@ public:
     cPlanet(unsigned id, unsigned kind, unsigned seed, float size);
     // For the navigation displays, which use smaller textures and a coarser
     // mesh. Sides are clamped to kMinSide..kMaxSide (the map side made even)
-    // and the grid to 1..kMaxGrid, with a log line. With `later` the textures
-    // are made when the planet is first drawn in view (see MakeTextures):
-    // the panel's views are seldom open, and entering space need not wait
-    // for them.
+    // and the grid to 1..kMaxGrid, with a log line.
     cPlanet(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
-            unsigned grid, bool later = false);
+            unsigned grid);
     ~cPlanet() override;
 
     // Draw(the movement's world matrix, size).
@@ -90,11 +87,6 @@ public:
 
     void BuildFaceMesh();
     void GenerateTextures();
-    // The textures of a planet made `later`, if not yet made; inside a
-    // frame's scene or outside. A device failure throws as in the
-    // constructor and leaves the planet without textures, drawing nothing.
-    void MakeTextures();
-    bool TexturesPending() const { return pending_ != 0; }
     // Latitude per texel, 1 at the equator and 0 at the poles, clamped to
     // 0.01..0.99: maps[0] for the four side faces, maps[1] for the poles.
     // Each map is resized to mapside_ x mapside_.
@@ -103,10 +95,12 @@ public:
     // render target itself, which alone can be read back.
     boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
                                                                        const MATH::cMatrix& position);
-    // The same with a polar texture and a weather quad that serve all faces.
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(
-        GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
-        const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad);
+    // The same into `target`, with a polar texture and a weather quad that
+    // serve all faces, its own noise drawn into `noise`; both targets of the
+    // map side. Nothing is appended.
+    void RenderWeatherMap(GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+                          const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad,
+                          GRAPHICS::cRenderTargetTexture& noise, GRAPHICS::cRenderTargetTexture& target);
     // A polar map as an L8 texture of the map side (one of the wrong size
     // reads as the equator).
     GRAPHICS::cTextureObject PolarTexture(const std::vector<float>& polarmap) const;
@@ -140,7 +134,6 @@ public:
     DWORD grid_;              // mesh cells along a face edge
     DWORD seed_;              // its three low bytes offset the noise
     MATH::cThrustMovement movement_;
-    BYTE pending_ = 0;   // 1: made `later`, textures not yet made
 
     // A run of whole cell rows of the face mesh, a contiguous range of its
     // triangles, with what bounds it on the unit sphere: the cone its
@@ -195,7 +188,7 @@ protected:
 
 private:
     void Construct(unsigned id, unsigned kind, unsigned seed, unsigned facetextureside, unsigned mapside, float size,
-                   unsigned grid, bool later = false);
+                   unsigned grid);
 };
 
 } // namespace OBJECTS

@@ -199,25 +199,20 @@ void cPlanet::GenerateTextures()
     GRAPHICS::cTextureObject polartextures[2] = {PolarTexture(polar[0]), PolarTexture(polar[1])};
     const boost::shared_ptr<GRAPHICS::cStandardVBObject> quad = WeatherQuad();
     const MATH::cMatrix offset = SeedOffset(seed_);
-    std::vector<boost::shared_ptr<GRAPHICS::cRenderTargetTexture>> noisetargets, weathertargets;
+    // 7. Each face is read back as soon as it is drawn, so one set of
+    // render targets serves all six. The maps are kept as managed copies,
+    // which a device reset does not wipe as it would the targets.
+    GRAPHICS::cRenderTargetTexture height(s, s, D3DFMT_A8R8G8B8);
+    GRAPHICS::cRenderTargetTexture weathernoise(mapside_, mapside_, D3DFMT_A8R8G8B8);
+    GRAPHICS::cRenderTargetTexture weather(mapside_, mapside_, D3DFMT_A8R8G8B8);
+    std::vector<float> heightfield, weatherfield;
     for (UINT f = 0; f < kFaces; ++f) {
         const MATH::cMatrix position = FaceRotation(f) * offset;
-        const boost::shared_ptr<GRAPHICS::cRenderTargetTexture> noise(perlin->RenderNoiseTexture(
-            facemesh_, position, s, s, kHeightFrequency, kHeightOctaves, kPersistence));
-        noisetargets.push_back(noise);
-        noisemaps_.push_back(*noise);
-        weathertargets.push_back(RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad));
-    }
-
-    // 7. The maps read back are kept as managed copies in place of the
-    // render targets, which a device reset would leave undefined.
-    std::vector<float> height, weather;
-    for (UINT f = 0; f < kFaces; ++f) {
-        noisemaps_[f] = KeepBlue(*noisetargets[f], height);
-        weathermaps_[f] = KeepBlue(*weathertargets[f], weather);
-        noisetargets[f].reset();
-        weathertargets[f].reset();
-        BuildNormalMap(f, height, weather, bump.get(), alpha.get());
+        perlin->RenderNoise(height, facemesh_, position, kHeightFrequency, kHeightOctaves, kPersistence);
+        RenderWeatherMap(polartextures[f < 4 ? 0 : 1], position, quad, weathernoise, weather);
+        noisemaps_.push_back(KeepBlue(height, heightfield));
+        weathermaps_.push_back(KeepBlue(weather, weatherfield));
+        BuildNormalMap(f, heightfield, weatherfield, bump.get(), alpha.get());
     }
 }
 
@@ -316,30 +311,30 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(cons
 {
     // 2, 3.
     GRAPHICS::cTextureObject polar = PolarTexture(polarmap);
-    return RenderWeatherMap(polar, position, WeatherQuad());
+    GRAPHICS::cRenderTargetTexture noise(mapside_, mapside_, D3DFMT_A8R8G8B8);
+    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
+        new GRAPHICS::cRenderTargetTexture(mapside_, mapside_, D3DFMT_A8R8G8B8));
+    RenderWeatherMap(polar, position, WeatherQuad(), noise, *target);
+    // 5.
+    weathermaps_.push_back(*target);
+    return target;
 }
 
-boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
-    GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
-    const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad)
+void cPlanet::RenderWeatherMap(GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
+                               const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad,
+                               GRAPHICS::cRenderTargetTexture& noise, GRAPHICS::cRenderTargetTexture& target)
 {
-    const UINT m = mapside_;
     PROCESSING::cResource* res = PROCESSING::g_resource;
     boost::scoped_ptr<GRAPHICS::cGpuPerlin> ownperlin;
     GRAPHICS::cGpuPerlin* perlin = Perlin(ownperlin);
 
     // 1.
-    boost::scoped_ptr<GRAPHICS::cRenderTargetTexture> noise(
-        perlin->RenderNoiseTexture(facemesh_, position, m, m, kWeatherFrequency, kWeatherOctaves, kPersistence));
-
-    // 3.
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
-        new GRAPHICS::cRenderTargetTexture(m, m, D3DFMT_A8R8G8B8));
+    perlin->RenderNoise(noise, facemesh_, position, kWeatherFrequency, kWeatherOctaves, kPersistence);
 
     // 4. Placed in the static buffer when the target's scene begins.
     MATH::cMatrix proj;
     proj.SetOrthographic(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    target->BeginRender();
+    target.BeginRender();
     // Its vertices are in the buffer now. Drawn here without the object's
     // own Draw, nothing else marks them so; left marked, every later scene
     // would copy the whole static buffer again and wait for the drawings
@@ -353,7 +348,7 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
             quad->SetVertexDeclaration();
             quad->SetStreamSource(0);
             shader->SetMatrix("Proj", proj);
-            shader->SetTextureObject("Weather", noise.get());
+            shader->SetTextureObject("Weather", &noise);
             shader->SetTextureObject("PolarMap", &polar);
             shader->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
         }
@@ -361,16 +356,12 @@ boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(
         // The planet is not made, but the device must not stay in this
         // scene, drawing into a texture that is about to go.
         try {
-            target->EndRender();
+            target.EndRender();
         } catch (...) {
         }
         throw;
     }
-    target->EndRender();
-
-    // 5. The noise target goes with this scope.
-    weathermaps_.push_back(*target);
-    return target;
+    target.EndRender();
 }
 
 void cPlanet::BuildColourGradients(DWORD* colour, float* bump, BYTE* alpha) const

@@ -64,8 +64,8 @@ void cUniverse::Update(float dt)
 
 void cUniverse::Render()
 {
-    // The hulls are opaque: drawn together after the walk, they cover
-    // what they covered one by one.
+    // Opaque hulls are drawn together after the walk (or before the first
+    // draw that is not opaque): they cover what they covered one by one.
     OBJECTS::cNetworkShip::batch_ = &shipbatch_;
     for (auto& entry : networkships_)
         entry.second->Render();

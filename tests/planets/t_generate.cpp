@@ -13,6 +13,7 @@
 #include "Client/processing/p_outofvideoramexception.h"
 #include "Client/processing/p_renderexception.h"
 #include "platform/d3d9/d3d9_fault.h"
+#include "platform/d3d9/d3d9_res.h"
 #include "t_planetapp.h"
 
 using OBJECTS::cPlanet;
@@ -306,10 +307,9 @@ TEST(PlanetGeneration, MapsSurviveADeviceReset)
     EXPECT_EQ(ReadTexels(planet->weathermaps_[4], 1), weather);
 }
 
-// A planet made `later` has no textures until it is first drawn in view;
-// then it makes them within the frame's scene, which goes on, and draws what
-// a planet made at once draws.
-TEST(PlanetGeneration, APlanetMadeLaterMakesTheSameTexturesWhenFirstSeen)
+// Every texture exists when the constructor returns; drawing the planet,
+// seen or not, makes none and changes none.
+TEST(PlanetGeneration, TexturesExistWhenMadeAndDrawingMakesNone)
 {
     PLANETTEST::cPlanetApp app;
     ASSERT_TRUE(app.ok());
@@ -318,38 +318,47 @@ TEST(PlanetGeneration, APlanetMadeLaterMakesTheSameTexturesWhenFirstSeen)
     render.SetViewMatrix(MATH::cMatrix());
     render.SetPerspective(30.0f, 1.0f, 100.0f);
     render.light_ = MATH::cVector3(0.0f, 0.0f, -1.0f);
-    std::unique_ptr<cPlanet> now = Small(cPlanet::KIND_EARTH);
-    std::unique_ptr<cPlanet> later(new cPlanet(3, cPlanet::KIND_EARTH, kSeed, kFace, kMap, 0.5f, 10, true));
-    EXPECT_TRUE(later->TexturesPending());
-    EXPECT_TRUE(later->noisemaps_.empty() && later->weathermaps_.empty() && !later->colourlookup_);
+    std::unique_ptr<cPlanet> planet = Small(cPlanet::KIND_EARTH);
+    ASSERT_EQ(planet->noisemaps_.size(), 6u);
+    ASSERT_EQ(planet->weathermaps_.size(), 6u);
+    ASSERT_EQ(planet->normalmaps_.size(), 6u);
+    ASSERT_TRUE(planet->colourlookup_);
+    std::vector<std::vector<uint8_t>> made;
+    for (UINT f = 0; f < 6; ++f) {
+        made.push_back(ReadTexels(planet->noisemaps_[f], 1));
+        made.push_back(ReadTexels(planet->weathermaps_[f], 1));
+        made.push_back(ReadTexels(planet->normalmaps_[f]));
+    }
+    const D3D9::sTextureBytes before = D3D9::TextureBytes(device);
 
     MATH::cMatrix ahead, behind;
     ahead.SetRotationY(0.5f);
     ahead.SetTranslation(MATH::cVector3(0.0f, 0.0f, 4.0f));
     behind.SetTranslation(MATH::cVector3(0.0f, 0.0f, -4.0f));
-    // Clears, draws `planet` at `world` and reads the frame back.
-    auto frame = [&](cPlanet& planet, const MATH::cMatrix& world) {
+    int lit = 0;
+    for (const MATH::cMatrix* world : {&behind, &ahead}) {
         render.BeginRender();
         device->BeginScene();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        planet.Draw(&world, 1.0f);
-        EXPECT_TRUE(device->InScene());
-        EXPECT_EQ(render.rendering_, 1);
+        planet->Draw(world, 1.0f);
         render.EndRender();
         EXPECT_EQ(device->EndScene(), D3D_OK);
-        return app.device().ReadBackBuffer();
-    };
-
-    // Out of view it stays without textures.
-    frame(*later, behind);
-    EXPECT_TRUE(later->TexturesPending());
-    const std::vector<uint8_t> expected = frame(*now, ahead);
-    EXPECT_EQ(frame(*later, ahead), expected);
-    EXPECT_FALSE(later->TexturesPending());
-    for (UINT f = 0; f < 6; ++f) {
-        SCOPED_TRACE(f);
-        EXPECT_EQ(ReadTexels(later->noisemaps_[f], 1), ReadTexels(now->noisemaps_[f], 1));
-        EXPECT_EQ(ReadTexels(later->weathermaps_[f], 1), ReadTexels(now->weathermaps_[f], 1));
-        EXPECT_EQ(ReadTexels(later->normalmaps_[f]), ReadTexels(now->normalmaps_[f]));
+        const std::vector<uint8_t> pixels = app.device().ReadBackBuffer();
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            lit += int(pixels[i]) + pixels[i + 1] + pixels[i + 2] > 30;
     }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(app.LogCount("Object add at rendertime"), 0);
+    // Drawing may let go of a texture an effect still held from the
+    // generation, but holds no new one.
+    const D3D9::sTextureBytes after = D3D9::TextureBytes(device);
+    EXPECT_LE(after.gl, before.gl);
+    EXPECT_LE(after.cpu, before.cpu);
+    std::vector<std::vector<uint8_t>> kept;
+    for (UINT f = 0; f < 6; ++f) {
+        kept.push_back(ReadTexels(planet->noisemaps_[f], 1));
+        kept.push_back(ReadTexels(planet->weathermaps_[f], 1));
+        kept.push_back(ReadTexels(planet->normalmaps_[f]));
+    }
+    EXPECT_EQ(kept, made);
 }

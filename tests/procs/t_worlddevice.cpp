@@ -10,6 +10,7 @@
 #include "Client/userinterface/Gauges/ug_starnavgauge.h"
 #include "Client/userinterface/Gauges/ug_starsystemdisplaygauge.h"
 #include "Client/userinterface/u_guimanager.h"
+#include "Client/userinterface/u_keycontrol.h"
 #include "support/t_tempfolder.h"
 #include "support/t_testdevice.h"
 #include "tests/procs/t_procs.h"
@@ -123,6 +124,54 @@ TEST_F(DeviceFixture, ThePlanetViewShowsItsPlanetBehindThePanelFrame)
         if (int(pixels[i]) + pixels[i + 1] + pixels[i + 2] > 30)
             ++lit;
     EXPECT_GT(lit, 3);
+}
+
+// The panel's planets are whole as soon as the world has made them: showing
+// the panel (N) and opening a system in it draw frames that make no
+// texture, so nothing is added to the vertex buffers while a frame is drawn.
+TEST_F(DeviceFixture, TheNavigationPanelsPlanetsAreWholeBeforeItIsShown)
+{
+    ASSERT_TRUE(device.ok() && folder.entered());
+    DEVSERVER::cWorld world([] { return 0u; });
+    DEVSERVER::cWorld::tPackets out;
+    world.Enter(out);
+    for (const NETWORK::cPacket& p : out)
+        Server(p);
+    USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;
+    ASSERT_TRUE(nav && nav->SystemView() && nav->PlanetView() && nav->PlanetView()->planet_);
+    auto expectWhole = [nav] {
+        std::vector<const OBJECTS::cPlanet*> planets = {nav->PlanetView()->planet_.get()};
+        for (const auto& planet : nav->SystemView()->planets_)
+            planets.push_back(planet.get());
+        for (const OBJECTS::cPlanet* planet : planets) {
+            SCOPED_TRACE(planet->id_);
+            EXPECT_EQ(planet->noisemaps_.size(), OBJECTS::cPlanet::kFaces);
+            EXPECT_EQ(planet->weathermaps_.size(), OBJECTS::cPlanet::kFaces);
+            EXPECT_EQ(planet->normalmaps_.size(), OBJECTS::cPlanet::kFaces);
+            EXPECT_TRUE(planet->colourlookup_);
+        }
+    };
+    expectWhole();
+    TakeLog();
+
+    nav->OnKey(USERINTERFACE::GAUGES::cStarNavGauge::ACTION_TOGGLE, USERINTERFACE::cKeyControl::STATE_PRESSED);
+    ASSERT_EQ(nav->hidden, 0);
+    ASSERT_EQ(nav->PlanetView()->hidden, 0);
+    GRAPHICS::cRender& render = *resource.render_;
+    render.RenderFrame();
+    // The star map's choice of the current system makes its planets anew.
+    nav->OpenSystem(Universe().traces_[0].id);
+    ASSERT_EQ(nav->SystemView()->hidden, 0);
+    expectWhole();
+    render.RenderFrame();
+    render.RenderFrame();
+
+    int added = 0;
+    for (const std::string& line : TakeLog())
+        added += line.find("Object add at rendertime") != std::string::npos;
+    EXPECT_EQ(added, 0);
+    EXPECT_FALSE(device.device()->InScene());
+    EXPECT_EQ(render.rendering_, 0);
 }
 
 // The pictures the planets make, kept as the mean colour of each block of a

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,11 +23,9 @@
 #include "platform/d3d9/d3dx_image.h"
 
 #include "support/b_spacescene.h"
-#include "support/t_tempfolder.h"
+#include "t_scenefolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const unsigned kWidth = 320;
 const unsigned kHeight = 240;
@@ -61,11 +58,8 @@ std::vector<unsigned char> Rgb(const std::vector<unsigned char>& bgra)
 
 TEST(ScenePixels, TheBusySectorLooksAsItsReference)
 {
-    TESTSUPPORT::cTempFolder folder("scene");
+    SCENETEST::cSceneFolder folder("scene");
     ASSERT_TRUE(folder.entered());
-    for (const char* kind : {"model", "texture"})
-        fs::copy(std::string(KESTRELON_RUN_DIR) + "/data/" + kind, std::string("data/") + kind,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
     BENCHSUPPORT::sSceneOptions options;
     options.width = kWidth;

@@ -36,7 +36,7 @@ boost::shared_ptr<OBJECTS::cPlanet> cStarSystemDisplayGauge::MakePlanet(DWORD id
 {
     if (planetfactory_)
         return planetfactory_(id, kind, seed, side, mapside, size, grid);
-    return boost::shared_ptr<OBJECTS::cPlanet>(new OBJECTS::cPlanet(id, kind, seed, side, mapside, size, grid, true));
+    return boost::shared_ptr<OBJECTS::cPlanet>(new OBJECTS::cPlanet(id, kind, seed, side, mapside, size, grid));
 }
 
 DWORD cStarSystemDisplayGauge::sSystemHash::H()

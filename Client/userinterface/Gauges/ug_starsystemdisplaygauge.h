@@ -74,8 +74,7 @@ public:
 
     // How both navigation views make their planets: (id, kind, seed, face
     // texture side, map side, size, grid). Planets generate their textures
-    // on the device when first drawn in view; tests without one put
-    // stand-ins here.
+    // on the device as they are made; tests without one put stand-ins here.
     typedef std::function<boost::shared_ptr<OBJECTS::cPlanet>(DWORD, DWORD, DWORD, DWORD, DWORD, float, DWORD)>
         tPlanetFactory;
     static tPlanetFactory planetfactory_;
