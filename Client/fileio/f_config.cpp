@@ -32,24 +32,6 @@ std::string TrimRight(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
-// The value as the table will keep it: without the control characters it
-// leaves out of strings, and without the blanks around it. Its kind is
-// decided on this text, so a value reads back from the saved file as it was
-// loaded (one of control characters only is no value, like "a =").
-std::string ValueText(const char* begin, const char* end)
-{
-    std::string kept;
-    for (const char* c = begin; c < end; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u >= 0x20 && u != 0x7F)
-            kept += *c;
-    }
-    const size_t first = kept.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return kept.substr(first, kept.find_last_not_of(' ') + 1 - first);
-}
-
 } // namespace
 
 bool cConfig::Load(const char* file)
@@ -108,7 +90,10 @@ bool cConfig::Parse(const char* text, bool owned)
         std::string value;
         bool hasValue = false;
         if (equals < lineEnd) {
-            value = ValueText(equals + 1, lineEnd);
+            const char* v = equals + 1;
+            while (v < lineEnd && IsBlank(*v))
+                ++v;
+            value = TrimRight(v, lineEnd);
             hasValue = !value.empty();
         }
         // A line starting with '=' names nothing; it is skipped.

@@ -9,12 +9,8 @@
 
 namespace NETWORK {
 
-namespace {
-const float kConnectTimeout = 10.0f;   // seconds
-}
-
 cClientConnection::cClientConnection(cPacketParser* parser)
-    : parser_(parser), idleseconds_(0.0f), connecttimeout_(kConnectTimeout), everconnected_(false),
+    : parser_(parser), idleseconds_(0.0f), everconnected_(false),
       connectstate_(CONNECTSTATE_IDLE), pending_(WINSOCK::INVALID_SOCKET), port_(0)
 {
     WINSOCK::WSAFDZero(&watched_);
@@ -32,7 +28,6 @@ void cClientConnection::BeginConnect(const char* host, WORD port)
     if (socket_ != WINSOCK::INVALID_SOCKET || Connecting())
         Close();
     ResetStreams();
-    connectstart_ = std::chrono::steady_clock::now();
     port_ = port;
     host_ = host ? host : "";
     const std::string& name = host_;
@@ -102,13 +97,6 @@ cClientConnection::eConnect cClientConnection::PollConnect(int waitms)
         connectstate_ = CONNECTSTATE_IDLE;
         return CONNECT_FAILED;
     }
-    const std::chrono::duration<float> spent = std::chrono::steady_clock::now() - connectstart_;
-    const float left = connecttimeout_ - spent.count();
-    if (left <= 0.0f)
-        return ConnectFailed("Connect to the server timed out: ", WINSOCK::WSAETIMEDOUT);
-    if (waitms > left * 1000.0f)
-        waitms = static_cast<int>(left * 1000.0f) + 1;
-
     if (connectstate_ == CONNECTSTATE_LOOKUP) {
         const cHostLookup::eState state = lookup_->State();
         if (state == cHostLookup::LOOKUP_PENDING) {

@@ -1,7 +1,6 @@
 #pragma once
 // The game's connection to the server: connects by host name, and is polled
 // once per frame (and per launcher step) without ever waiting.
-#include <chrono>
 #include <memory>
 #include <string>
 #include "Shared/network/n_tcpioconnection.h"
@@ -23,9 +22,10 @@ public:
 
     // Starts a connect that never keeps the caller waiting: a host name is
     // looked up on a helper thread (a numeric address needs none), and the
-    // socket connects without blocking. PollConnect tells how it goes; the
-    // whole attempt gives up after connecttimeout_ seconds. Whatever was
-    // buffered for an earlier connection is dropped first.
+    // socket connects without blocking. PollConnect tells how it goes: the
+    // attempt lasts until the server answers or the system gives it up (or
+    // Close drops it). Whatever was buffered for an earlier connection is
+    // dropped first.
     void BeginConnect(const char* host, WORD port);
     // Where the started connect is, waiting at most waitms for it to move
     // on. DONE and FAILED are told once; afterwards, and with no connect
@@ -67,8 +67,6 @@ public:
     // Seconds since the last keep-alive from the server; the frame loop adds
     // each frame's time and ends the game above 30.
     float idleseconds_;
-    // Seconds a connect may take, look-up included, before it is given up.
-    float connecttimeout_;
 
 private:
     enum eConnectState { CONNECTSTATE_IDLE, CONNECTSTATE_LOOKUP, CONNECTSTATE_CONNECT, CONNECTSTATE_FAILED };
@@ -90,7 +88,6 @@ private:
     WINSOCK::SOCKET pending_;
     std::string host_;
     WORD port_;
-    std::chrono::steady_clock::time_point connectstart_;
 };
 
 } // namespace NETWORK

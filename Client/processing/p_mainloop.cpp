@@ -142,8 +142,12 @@ int MainLoop()
                 // The server closed the connection, or a send or receive failed:
                 // nothing will come any more, so the game ends now rather than at
                 // the keep-alive time-out, which is for a server gone silent.
+                // A packet handled in the same poll may already have ended the
+                // game with its own reason (a server often says why, then
+                // closes); that reason is the one the player sees.
                 if (connection->EverConnected() && !connection->connected_) {
-                    g_resource->errortext_ = "Connection to server lost";
+                    if (g_resource->errortext_.empty() && g_resource->quit_ != 1)
+                        g_resource->errortext_ = "Connection to server lost";
                     break;
                 }
             }

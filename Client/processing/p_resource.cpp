@@ -184,7 +184,12 @@ bool cResource::InitGame()
     if (guard)
         return false;
     guard = 1;
+    CreateGameObjects();
+    return true;
+}
 
+void cResource::CreateGameObjects()
+{
     // 2. Scheduler.
     processor_.reset(new cProcessor());
 
@@ -206,8 +211,6 @@ bool cResource::InitGame()
 
     // 5. First loading packet.
     NETWORK::cStateChangeProcessor::SendFirstLoadingPacket(connection_.get());
-
-    return true;
 }
 
 cResource::~cResource()

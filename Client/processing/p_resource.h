@@ -57,8 +57,12 @@ public:
     // First start-up stage, before the frame loop. A null instance means the
     // program's own module.
     bool Init(HINSTANCE instance = nullptr);
-    // Second stage, run once from the loading screen.
+    // Second stage, run from the loading screen: once per process (a static
+    // guard), false and doing nothing on every later call.
     bool InitGame();
+    // The second stage's work: scheduler, packet processors, particles,
+    // console, pointer, overlay, then the first loading packet.
+    void CreateGameObjects();
 
     // Members in declaration order; the order is the design's and matters
     // only for readers (release order is explicit in the destructor).

@@ -134,8 +134,7 @@ bool cVars::SetString(const char* name, const char* text)
     // Copied first: the argument may be this entry's own text.
     std::string copy;
     for (const char* c = text ? text : ""; *c; ++c) {
-        unsigned char u = static_cast<unsigned char>(*c);
-        if (u >= 0x20 && u != 0x7F)
+        if (*c != '\n')
             copy += *c;
     }
     int index = Find(name, true);

@@ -40,8 +40,10 @@ public:
     bool SetNone(const char* name);
     bool SetInt(const char* name, int value);
     bool SetFloat(const char* name, float value);
-    // Control characters (line breaks above all) are left out of the stored
-    // text: written to the file they would start new lines and entries.
+    // The text is kept as written, except for line feeds, which are left
+    // out: in the file a line feed ends the line, so it would cut the value
+    // and start a new entry. (Reading the file back drops blanks at either
+    // end of a value, as for any value in the file.)
     bool SetString(const char* name, const char* text);
 
     void Clear();

@@ -174,8 +174,8 @@ void cLoaderStep::Connect()
         connection_.BeginConnect(host.c_str(), (WORD)port);
     }
     // The connect goes on while the launcher keeps drawing and answering;
-    // each step looks once whether it has ended, and it gives up by itself
-    // after the connection's time-out.
+    // each step looks once whether it has ended. It waits for the server's
+    // answer or the system's verdict; Cancel drops it at any time.
     if (connection_.Connecting()) {
         switch (connection_.PollConnect()) {
         case NETWORK::cClientConnection::CONNECT_PENDING:

@@ -89,31 +89,41 @@ TEST(Config, ParseClassifiesValues)
     EXPECT_FALSE(config.Parse(nullptr, false));
 }
 
-TEST(Config, ControlCharactersInValuesLoadAsTheyReload)
+TEST(Config, ValuesAreKeptAsWrittenThroughSaveAndReload)
 {
-    // The table keeps no control characters in a value, so the value's kind
-    // is what is left without them; the saved line must read back the same.
+    // A value that is not only digits (and one '.') is a string, kept as
+    // written whatever characters it holds; only a line feed, which the file
+    // cannot hold inside a value, is left out when the program sets one.
+    // Loaded (or set), saved and loaded again, the table is the same.
     struct sCase {
-        const char* line;
+        const char* line;   // parsed, or
+        const char* set;    // set with SetString
         bool isint;
         bool hastext;
-        const char* text;
-        const char* saved;
+        std::string text;
     };
     const sCase cases[] = {
-        {"a = \x01\x02\x7F", false, false, "", "a"},
-        {"a =\x1B \x01 \r", false, false, "", "a"},
-        {"a = 12\x01", true, true, "12", "a = 12"},
-        {"a = \x02 1.5", false, true, "1.5", "a = 1.5"},
-        {"a = x \x01", false, true, "x", "a = x"},
-        {"a = x\ty", false, true, "xy", "a = xy"},
+        {"a = 1\t2", nullptr, false, true, "1\t2"},
+        {"a = 80\x01" "08", nullptr, false, true, "80\x01" "08"},
+        {"a = \x01\x02\x7F", nullptr, false, true, "\x01\x02\x7F"},
+        {"a =\x1B \x01 \r", nullptr, false, true, "\x1B \x01"},
+        {"a = 12\x01", nullptr, false, true, "12\x01"},
+        {"a = x\ry", nullptr, false, true, "x\ry"},
+        {"a = \t \r", nullptr, false, false, ""},
+        {"a = 12\t\r", nullptr, true, true, "12"},
+        {nullptr, "x\ny = 1\nb = 2", false, true, "xy = 1b = 2"},
+        {nullptr, "1\t2", false, true, "1\t2"},
+        {nullptr, "one\r\ntwo", false, true, "one\rtwo"},
     };
     for (const sCase& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line ? c.line : c.set);
         FILEIO::cConfig loaded;
-        ASSERT_TRUE(loaded.Parse(c.line, false));
+        if (c.line) {
+            ASSERT_TRUE(loaded.Parse(c.line, false));
+        } else {
+            ASSERT_TRUE(loaded.SetString("a", c.set));
+        }
         const std::string saved = loaded.SerializeText();
-        EXPECT_NE(saved.find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos) << saved;
         FILEIO::cConfig reloaded;
         ASSERT_TRUE(reloaded.Parse(saved.c_str(), false));
         EXPECT_EQ(reloaded.SerializeText(), saved);
@@ -240,7 +250,7 @@ TEST(Config, StringsSurviveSaveAndLoad)
         EXPECT_TRUE(config.GetString("name", &text));
         EXPECT_EQ(text, "1.5");
         EXPECT_TRUE(config.GetString("line breaks", &text));
-        EXPECT_EQ(text, "onetwothree");
+        EXPECT_EQ(text, "one\rtwothree");
         int port = 0;
         EXPECT_TRUE(config.GetInt("server port", &port));
         EXPECT_EQ(port, 8008);

@@ -109,10 +109,11 @@ protected:
         ASSERT_EQ(NextFromClient(), kVersionPacket);
     }
 
-    std::string Connecting() const
+    // The connecting line for the scripted server, or for another port.
+    std::string Connecting(WORD port = 0) const
     {
         return "\r\n----------------------------------\r\n\xBB Connecting to\r\n  127.0.0.1:" +
-               std::to_string(peer_.Port()) + "...";
+               std::to_string(port ? port : peer_.Port()) + "...";
     }
 
     LAUNCHERTEST::cPeer peer_;
@@ -354,10 +355,11 @@ TEST_F(LoaderStep, RetryAfterAFailureUsesANewConnection)
 
 namespace {
 
-// An address that never answers, on loopback only: a listener that never
-// accepts, its backlog filled by connects of our own, so the system drops
+// An address that does not answer, on loopback only: a listener that does
+// not accept, its backlog filled by connects of our own, so the system drops
 // every further connection request and the client's connect neither
-// succeeds nor fails.
+// succeeds nor fails (the client's system retries it for minutes). Serve
+// makes it a slow server that finally takes its callers.
 class cBlackHole
 {
 public:
@@ -391,6 +393,19 @@ public:
             WINSOCK::closesocket(s);
         WINSOCK::closesocket(listener_);
     }
+    // Accepts every connection waiting now, which makes room in the backlog
+    // for the next request the system retries.
+    void Serve()
+    {
+        WINSOCK::u_long on = 1;
+        WINSOCK::ioctlsocket(listener_, WINSOCK::FIONBIO, &on);
+        for (;;) {
+            const WINSOCK::SOCKET s = WINSOCK::accept(listener_, nullptr, nullptr);
+            if (s == WINSOCK::INVALID_SOCKET)
+                return;
+            fillers_.push_back(s);
+        }
+    }
     WORD Port() const { return port_; }
     bool Full() const { return full_; }
 
@@ -408,8 +423,7 @@ TEST_F(LoaderStep, AnAddressThatNeverAnswersNeitherFreezesNorHoldsQuit)
     cBlackHole hole;
     ASSERT_TRUE(hole.Full());
     config_.SetInt("server port", hole.Port());
-    const std::string connecting =
-        "\r\n----------------------------------\r\n\xBB Connecting to\r\n  127.0.0.1:" + std::to_string(hole.Port()) + "...";
+    const std::string connecting = Connecting(hole.Port());
 
     // Every step returns while the connect is under way; the launcher keeps
     // drawing between them, and its Quit drops the connect at once.
@@ -424,13 +438,30 @@ TEST_F(LoaderStep, AnAddressThatNeverAnswersNeitherFreezesNorHoldsQuit)
     EXPECT_FALSE(connection_.Connecting());
     EXPECT_EQ(connection_.connected_, 0);
     EXPECT_EQ(steps_->GetStep(), cLoaderStep::STEP_IDLE);
+    EXPECT_EQ(status_, connecting);
+}
 
-    // Left alone, the connect gives up after the connection's time-out and
-    // says so as for a refused one.
-    Restart();
-    connection_.connecttimeout_ = 0.3f;
+TEST_F(LoaderStep, ASlowServerIsWaitedFor)
+{
+    // The connect has no limit of its own: it waits, step after step, for as
+    // long as the server takes, and succeeds once the server takes it.
+    cBlackHole hole;
+    ASSERT_TRUE(hole.Full());
+    config_.SetInt("server port", hole.Port());
     ASSERT_TRUE(steps_->Begin(false));
-    ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE, 5000));
-    EXPECT_EQ(status_, connecting + "failed!");
-    EXPECT_FALSE(connection_.Connecting());
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_FALSE(steps_->Step(fields_));
+        ASSERT_EQ(steps_->GetStep(), cLoaderStep::STEP_CONNECT);
+    }
+    // The server frees its backlog; the client's system retries its request
+    // (after a second or more) and the connect ends there.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (steps_->GetStep() == cLoaderStep::STEP_CONNECT && std::chrono::steady_clock::now() < end) {
+        hole.Serve();
+        steps_->Step(fields_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(steps_->GetStep(), cLoaderStep::STEP_LOGIN);
+    EXPECT_TRUE(connection_.connected_);
+    EXPECT_EQ(status_, Connecting(hole.Port()) + kLoginHead);
 }

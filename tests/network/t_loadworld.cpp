@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
+#include <vector>
 #include "Shared/math/m_thrustmovement.h"
 #include "tools/devserver/ds_world.h"
 
@@ -81,7 +82,30 @@ TEST(LoadWorld, MadeUpShipsCircleTheStationAsTheClientCarriesThemOn)
             EXPECT_GT((nose.x * next.velocity.x + nose.y * next.velocity.y + nose.z * next.velocity.z) / speed, 0.9999f);
         }
     }
-    // The same number is the same ship every time; neighbours differ.
-    EXPECT_EQ(cWorld::ShipMovement(77, 3.0).position.x, cWorld::ShipMovement(77, 3.0).position.x);
-    EXPECT_NE(cWorld::ShipMovement(77, 3.0).position.x, cWorld::ShipMovement(78, 3.0).position.x);
+}
+
+TEST(LoadWorld, AShipIsMadeUpFromItsNumberAlone)
+{
+    // Everything a world sends about one ship, as bytes, after entering and
+    // one movement period.
+    auto About = [](DWORD ships, DWORD i) {
+        cWorld world([] { return 0u; });
+        world.SetCounts(ships, 0);
+        cWorld::tPackets out;
+        world.Enter(out);
+        world.Tick(cWorld::kMovementPeriod, out);
+        std::vector<std::vector<BYTE>> sent;
+        for (NETWORK::cPacket& p : out) {
+            p.position_ = 2;
+            if (p.data_[0] == 2 && p.ReadInt() == cWorld::ShipId(i))
+                sent.emplace_back(p.data_, p.data_ + p.length_);
+        }
+        return sent;
+    };
+    // The same number is the same ship in every world, however many ships
+    // it has; neighbours fly elsewhere.
+    const std::vector<std::vector<BYTE>> small = About(100, 77);
+    ASSERT_GE(small.size(), 3u);   // announced, equipped, moved
+    EXPECT_EQ(About(1000, 77), small);
+    EXPECT_GT(Distance(cWorld::ShipMovement(77, 3.0).position, cWorld::ShipMovement(78, 3.0).position), 1.0f);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "Client/network/n_clientconnection.h"
+#include "Shared/network/n_packetparselet.h"
+#include "Shared/network/n_packetparser.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_mainloop.h"
 #include "Client/processing/p_resource.h"
@@ -28,11 +30,47 @@ bool g_connect = false;
 // it (0: never).
 WINSOCK::SOCKET g_peer = WINSOCK::INVALID_SOCKET;
 size_t g_closeat = 0;
+// When set, the server's last packets before it closes, and the reason the
+// client's processor for them ends the game with ("": the quit flag alone).
+const char* g_reason = nullptr;
+
+const BYTE kFillerType = 1, kReasonType = 7;
+
+// The client's packet processors, as far as these tests need them.
+class cEndingProcessor : public NETWORK::cPacketParselet
+{
+public:
+    void Process(BYTE type, NETWORK::cClientConnection*, NETWORK::cPacket*) override
+    {
+        if (type != kReasonType || !g_resource)
+            return;
+        g_resource->errortext_ = g_reason;
+        g_resource->quit_ = 1;
+    }
+};
+
+// Whole packets filling exactly one receive buffer, the one that ends the
+// game last: the client reads them and finds the close in the same poll.
+NETTEST::Bytes LastWords()
+{
+    std::vector<NETTEST::Bytes> packets;
+    DWORD left = NETWORK::cTcpioConnection::kBufferSize - 2;
+    while (left > 0) {
+        const DWORD frame = left > 256 ? 256 : left;
+        packets.push_back(NETTEST::Bytes(frame - 1, 0));
+        packets.back()[0] = kFillerType;
+        left -= frame;
+    }
+    packets.push_back({kReasonType});
+    return NETTEST::Frames(packets);
+}
 
 LONGLONG ScriptedCounter()
 {
     const size_t read = g_reads++;
     if (g_closeat != 0 && read == g_closeat && g_peer != WINSOCK::INVALID_SOCKET) {
+        if (g_reason)
+            NETTEST::SendAll(g_peer, LastWords());
         WINSOCK::closesocket(g_peer);
         g_peer = WINSOCK::INVALID_SOCKET;
     }
@@ -55,7 +93,12 @@ bool ConnectionOnly(PROCESSING::cResource& resource)
 {
     resource.log_.reset(new PROCESSING::cLog("t_pingtimeout.log"));
     resource.timer_.reset(new PROCESSING::cTimer(true));
-    resource.connection_.reset(new NETWORK::cClientConnection(nullptr));
+    if (g_reason) {
+        resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
+        resource.parser_->AddParselet(new cEndingProcessor(), kFillerType);
+        resource.parser_->AddParselet(new cEndingProcessor(), kReasonType);
+    }
+    resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
     if (g_connect)
         resource.connection_->Connect("127.0.0.1", g_listener->Port());
     if (g_connect && g_closeat != 0)
@@ -72,6 +115,7 @@ struct PingTimeoutTest : ::testing::Test {
         g_boxes.clear();
         g_listener = &listener_;
         g_closeat = 0;
+        g_reason = nullptr;
         W32_ClearMessageQueue();
         W32_SetTestClock(&ScriptedCounter, nullptr);
         W32_SetTestSleep(&NoSleep);
@@ -137,4 +181,35 @@ TEST_F(PingTimeoutTest, ServerThatClosesEndsTheGameWithinASecond)
     EXPECT_EQ(g_boxes[0], "Connection to server lost|Error|48");
     EXPECT_EQ(g_resource, nullptr);
     EXPECT_EQ(g_peer, WINSOCK::INVALID_SOCKET);
+}
+
+TEST_F(PingTimeoutTest, AReasonGivenJustBeforeTheServerClosesIsKept)
+{
+    // The server's last packet ends the game (as a texture its world names
+    // but the client lacks does), then the server closes: the game ends
+    // with that packet's reason, not with the lost connection.
+    struct Case { const char* reason; const char* box; };
+    const Case cases[] = {
+        {"Unable to open texture file: ship9", "Unable to open texture file: ship9|Error|48"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        g_connect = true;
+        g_closeat = 3;
+        g_reason = c.reason;
+        g_steps.assign(600, kSecond / 10);
+        g_reads = 0;
+        g_boxes.clear();
+        MainLoop();
+        EXPECT_LE(g_reads, g_closeat + 10);
+        EXPECT_EQ(g_peer, WINSOCK::INVALID_SOCKET);
+        if (c.box) {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(g_boxes.empty());
+        }
+        EXPECT_EQ(g_resource, nullptr);
+    }
 }

@@ -23,6 +23,12 @@ cLiveClient::cLiveClient(const DEVSERVER::sConfig& config) : server(config)
     resource.parser_->AddParselet(resource.loginprocessor_, 0);
     resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
     resource.loadinit_.reset(new PROCESSING::cLoadInit());
+    // The game's second start-up stage runs once per process; each live test
+    // is a game of its own, so its loading screen runs the stage's work.
+    resource.loadinit_->initgame_ = [this] {
+        resource.CreateGameObjects();
+        return true;
+    };
 }
 
 cLiveClient::~cLiveClient()
