@@ -188,9 +188,10 @@ void cClientConnection::PollRead()
 
 void cClientConnection::Drain()
 {
+    const double start = pollclock_();
     DWORD total = 0;
-    while (total < kPollReadBound) {
-        const DWORD room = std::min(kBufferSize - ReceiveFill(), kPollReadBound - total);
+    while (total < pollreadcap_) {
+        const DWORD room = std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total);
         const DWORD got = Receive(room);
         Split();
         // Dispatched at once: a close met by the next receive empties the
@@ -200,6 +201,9 @@ void cClientConnection::Drain()
         total += got;
         // Less than asked for: the socket had no more just now.
         if (got < room || got == 0 || !connected_)
+            return;
+        // The rest waits for the next frame.
+        if (pollclock_() - start >= kPollReadBudget)
             return;
     }
 }

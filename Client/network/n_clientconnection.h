@@ -2,6 +2,7 @@
 // The game's connection to the server: connects by host name, and is polled
 // once per frame (and per launcher step) without ever waiting.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include "Shared/network/n_tcpioconnection.h"
@@ -41,15 +42,19 @@ public:
     // Also abandons a connect under way.
     void Close() override;
 
-    // Most bytes one PollRead takes from the socket: a busy server's stream
-    // is drained each frame, yet a frame is never held up for long.
-    static constexpr DWORD kPollReadBound = 65536;
+    // What one PollRead may take from the socket: it receives and parses
+    // while the socket has more, until kPollReadBudget seconds have gone by
+    // (read on pollclock_) or pollreadcap_ bytes have come in. The stream of
+    // a busy server is then followed at any frame rate, and a frame is
+    // never held up for long.
+    static constexpr double kPollReadBudget = 0.004;
+    static constexpr DWORD kPollReadCap = 1u << 20;
 
     // PollRead, then PollWrite. Harmless while nothing is connected.
     void Poll();
     // When readable: receive and cut, handing every whole packet to the
-    // parser, again and again while the socket has more, up to
-    // kPollReadBound bytes. Then dispatch whatever is left in the incoming
+    // parser, again and again while the socket has more, within the budget
+    // and the cap above. Then dispatch whatever is left in the incoming
     // list. The socket is non-blocking, so a receive never waits.
     void PollRead();
     // Frame and send when writable.
@@ -64,6 +69,12 @@ public:
     WINSOCK::fd_set readset_;
     WINSOCK::fd_set writeset_;
     cPacketParser* parser_;
+    // Bytes one PollRead takes at most, and the clock (seconds) its time
+    // budget is measured on: tests set their own.
+    DWORD pollreadcap_ = kPollReadCap;
+    std::function<double()> pollclock_ = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     // Seconds since the last keep-alive from the server; the frame loop adds
     // each frame's time and ends the game above 30.
     float idleseconds_;
