@@ -175,20 +175,22 @@ void cClientConnection::Poll()
 
 void cClientConnection::PollRead()
 {
+    const double start = pollclock_();
+    const double since = lastpoll_ < 0.0 ? 0.0 : start - lastpoll_;
+    lastpoll_ = start;
     if (watched_.fd_count > 0) {
         readset_ = watched_;
         const WINSOCK::timeval now = {0, 0};
         if (WINSOCK::select(0, &readset_, nullptr, nullptr, &now) > 0 &&
             WINSOCK::WSAFDIsSet(socket_, &readset_))
-            Drain();
+            Drain(start, std::clamp(since * kPollReadShare, kPollReadBudget, kPollReadMaxBudget));
     }
     if (!incoming_.empty() && parser_)
         parser_->Parse(this);
 }
 
-void cClientConnection::Drain()
+void cClientConnection::Drain(double start, double budget)
 {
-    const double start = pollclock_();
     DWORD total = 0;
     while (total < pollreadcap_) {
         const DWORD room = std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total);
@@ -203,7 +205,7 @@ void cClientConnection::Drain()
         if (got < room || got == 0 || !connected_)
             return;
         // The rest waits for the next frame.
-        if (pollclock_() - start >= kPollReadBudget)
+        if (pollclock_() - start >= budget)
             return;
     }
 }

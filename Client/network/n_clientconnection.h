@@ -43,11 +43,15 @@ public:
     void Close() override;
 
     // What one PollRead may take from the socket: it receives and parses
-    // while the socket has more, until kPollReadBudget seconds have gone by
-    // (read on pollclock_) or pollreadcap_ bytes have come in. The stream of
-    // a busy server is then followed at any frame rate, and a frame is
-    // never held up for long.
-    static constexpr double kPollReadBudget = 0.004;
+    // while the socket has more, until its time budget is spent (read on
+    // pollclock_) or pollreadcap_ bytes have come in. The budget is a share
+    // of the time since the previous poll, so a slow frame leaves a longer
+    // stream to take and more time to take it: a busy server's stream is
+    // followed at any frame rate while parsing can keep up, and no poll
+    // holds a frame up for long.
+    static constexpr double kPollReadShare = 0.25;
+    static constexpr double kPollReadBudget = 0.004;      // seconds, at least
+    static constexpr double kPollReadMaxBudget = 0.05;    // seconds, at most
     static constexpr DWORD kPollReadCap = 1u << 20;
 
     // PollRead, then PollWrite. Harmless while nothing is connected.
@@ -92,8 +96,12 @@ private:
     // Drops a look-up or a connect under way.
     void Abandon();
 
-    // PollRead's receive-and-cut rounds on a readable socket.
-    void Drain();
+    // PollRead's receive-and-cut rounds on a readable socket, from the
+    // poll's start for at most budget seconds.
+    void Drain(double start, double budget);
+    // When the previous PollRead began, on pollclock_; negative before the
+    // first.
+    double lastpoll_ = -1.0;
 
     bool everconnected_;
     eConnectState connectstate_;

@@ -201,6 +201,36 @@ TEST_F(ReceiveDrainTest, OnePollStopsOnceItsTimeIsSpent)
     sender_.join();
 }
 
+TEST_F(ReceiveDrainTest, APollAfterASlowFrameTakesAShareOfItUpToTheLargestBudget)
+{
+    // Rounds of 1.5 ms on the poll's clock again. After a slow frame a poll
+    // may spend a share of that frame's time (more than the least budget);
+    // after a hitch of seconds, never more than the largest budget.
+    tick_ = 0.0015;
+    auto Rounds = [this](double budget) { return DWORD(std::ceil(budget / tick_)); };
+    const DWORD frames = 200000 / 7;
+    const Bytes stream = Numbered(0, frames, 7);
+    SendBeforePolling(*this, stream);
+    auto Poll = [this] {
+        const DWORD before = sequence_->bytes_ + client_.ReceiveFill();
+        client_.PollRead();
+        return sequence_->bytes_ + client_.ReceiveFill() - before;
+    };
+    EXPECT_LE(Poll(), Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    clock_ += 0.12;
+    const DWORD slow = Poll();
+    EXPECT_GT(slow, Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    clock_ += 10.0;
+    const DWORD hitch = Poll();
+    EXPECT_GT(hitch, slow);
+    EXPECT_LE(hitch, Rounds(cClientConnection::kPollReadMaxBudget) * cTcpioConnection::kBufferSize);
+    DWORD polls = 0;
+    PollAll(*this, DWORD(stream.size()), DWORD(stream.size()), &polls);
+    EXPECT_EQ(sequence_->count_, frames);
+    EXPECT_EQ(sequence_->outoforder_, 0u);
+    sender_.join();
+}
+
 TEST_F(ReceiveDrainTest, AFrameCutAtEveryByteArrivesWhole)
 {
     // A movement-sized frame after a partial one, cut at every position
