@@ -1,6 +1,5 @@
 #include "Client/graphics/g_particlemanager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Client/graphics/g_particlesystem.h"
@@ -58,10 +57,11 @@ void cParticleManager::Add(cParticleSystem* system)
 {
     if (!system)
         return;
-    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) {
+    if (system->listed_) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Particle system added twice");
         return;
     }
+    system->listed_ = 1;
     systems_.push_back(system);
 }
 

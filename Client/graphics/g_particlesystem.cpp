@@ -102,7 +102,14 @@ void cParticleSystem::Update(float dt)
         float rate = d2 > 0.0f ? rate_ / d2 * 100.0f : std::numeric_limits<float>::infinity();
         if (!(rate >= kMinRate))
             rate = kMinRate;
-        float n = dt * rate;
+        // Particles born longer than a lifetime ago would have died by the
+        // end of this step: after a long frame (a hitch, a load) only the
+        // last lifetime's worth is born, not a whole long frame's worth
+        // crowded into one lifetime, which would make the next frame slower
+        // still. At any ordinary frame rate the step is far shorter than a
+        // lifetime and this changes nothing.
+        const float span = lifetime_ > 0.0f && lifetime_ < dt ? lifetime_ : dt;
+        float n = span * rate;
         if (!(n <= maxperupdate_))
             n = std::max(maxperupdate_, 0.0f);
         carry_ += n;

@@ -79,6 +79,9 @@ public:
     float positionspread_;
     float velocityspread_;
     BYTE velocitymode_;
+    // Set once a particle manager has taken the system, which then owns it:
+    // a second Add is refused without looking through the manager's list.
+    BYTE listed_ = 0;
 
 protected:
     // Ages every particle and drops the expired ones: a particle whose age

@@ -1,5 +1,6 @@
 #include "Client/graphics/g_vertexbuffermanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Client/graphics/g_render.h"
@@ -42,15 +43,6 @@ bool Rendering()
 {
     PROCESSING::cResource* res = PROCESSING::g_resource;
     return res && res->render_ && res->render_->rendering_;
-}
-
-DWORD LiveTotal(const std::list<boost::weak_ptr<cBaseVBObject>>& objects)
-{
-    DWORD total = 0;
-    for (const boost::weak_ptr<cBaseVBObject>& w : objects)
-        if (boost::shared_ptr<cBaseVBObject> o = w.lock())
-            total += o->Bytes();
-    return total;
 }
 
 } // namespace
@@ -96,7 +88,7 @@ boost::shared_ptr<cStandardVBObject> cVertexBufferManager::AddObject(bool dynami
     object->format_ = format;
     object->kind_ = kind;
     object->SetVertexCount(count);
-    objects_[kind].push_back(object);
+    objects_[kind].push_back({object, object.get()});
     DWORD size = object->Bytes();
     if (used_[kind] + size > capacity_[kind]) {
         used_[kind] += size;
@@ -118,26 +110,47 @@ void cVertexBufferManager::SetVertexDeclaration(DWORD format)
 
 void cVertexBufferManager::PurgeExpired(DWORD kind)
 {
-    objects_[kind].remove_if([](const boost::weak_ptr<cBaseVBObject>& w) { return w.expired(); });
+    PurgeAndTotal(kind);
+}
+
+DWORD cVertexBufferManager::PurgeAndTotal(DWORD kind)
+{
+    // One pass that closes the gaps in place, keeping the order.
+    std::vector<sEntry>& objects = objects_[kind];
+    DWORD total = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].owner.expired())
+            continue;
+        total += objects[i].object->Bytes();
+        if (kept != i)
+            objects[kept] = std::move(objects[i]);
+        ++kept;
+    }
+    objects.resize(kept);
+    return total;
 }
 
 void cVertexBufferManager::RebuildBuffer(DWORD kind)
 {
-    PurgeExpired(kind);
     // The live total is what gets copied. A used size out of step with it
     // (a vertex count changed behind the manager's back) is reported, and
     // the buffer grows before anything is copied.
-    DWORD live = LiveTotal(objects_[kind]);
+    DWORD live = PurgeAndTotal(kind);
     if (live > used_[kind])
         PROCESSING::LogLine(__FILE__, __LINE__, "Vertex buffer overflow");
     used_[kind] = live;
     if (capacity_[kind] < used_[kind] || (!buffers_[kind] && used_[kind] > 0)) {
+        // A buffer that has to grow again grows by half at least: a sector
+        // filling up over many frames (ships arriving, exhaust building up)
+        // makes a new buffer only a few times, not at every new high.
+        const DWORD grown = buffers_[kind] ? capacity_[kind] + capacity_[kind] / 2 : 0;
         if (buffers_[kind])
             buffers_[kind]->Release();
         buffers_[kind] = nullptr;
         capacity_[kind] = 0;
         IDirect3DDevice9* device = Device();
-        DWORD capacity = used_[kind] + kMargin;
+        DWORD capacity = std::max(used_[kind] + kMargin, grown);
         DWORD usage = kind == cBaseVBObject::KIND_DYNAMIC ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY;
         D3DPOOL pool = kind == cBaseVBObject::KIND_DYNAMIC ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
         D3DCheck(device ? device->CreateVertexBuffer(capacity, usage, 0, pool, &buffers_[kind], nullptr)
@@ -152,10 +165,8 @@ void cVertexBufferManager::RebuildBuffer(DWORD kind)
         return;
     BYTE* bytes = static_cast<BYTE*>(data);
     DWORD offset = 0;
-    for (const boost::weak_ptr<cBaseVBObject>& w : objects_[kind]) {
-        boost::shared_ptr<cBaseVBObject> o = w.lock();
-        if (!o)
-            continue;
+    for (const sEntry& e : objects_[kind]) {
+        cBaseVBObject* o = e.object;   // all live: purged above
         if (o->Bytes())   // an empty object has no vertex data to copy from
             std::memcpy(bytes + offset, o->vertices_.data(), o->Bytes());
         o->changed_ = 0;
@@ -177,10 +188,10 @@ void cVertexBufferManager::UpdateStaticBuffer()
         return;
     BYTE* bytes = static_cast<BYTE*>(data);
     DWORD capacity = capacity_[cBaseVBObject::KIND_STATIC];
-    for (const boost::weak_ptr<cBaseVBObject>& w : objects_[cBaseVBObject::KIND_STATIC]) {
-        boost::shared_ptr<cBaseVBObject> o = w.lock();
-        if (!o || !o->changed_)
+    for (const sEntry& e : objects_[cBaseVBObject::KIND_STATIC]) {
+        if (e.owner.expired() || !e.object->changed_)
             continue;
+        const cBaseVBObject* o = e.object;
         if (o->offset_ > capacity || o->Bytes() > capacity - o->offset_) {
             PROCESSING::LogLine(__FILE__, __LINE__, "Vertex buffer overflow");
             continue;
@@ -196,27 +207,35 @@ void cVertexBufferManager::BeginFrame()
     if (capacity_[s] < used_[s]) {
         RebuildBuffer(s);
     } else {
-        for (const boost::weak_ptr<cBaseVBObject>& w : objects_[s]) {
-            boost::shared_ptr<cBaseVBObject> o = w.lock();
-            if (o && o->changed_) {
+        for (const sEntry& e : objects_[s]) {
+            if (!e.owner.expired() && e.object->changed_) {
                 UpdateStaticBuffer();
                 break;
             }
         }
     }
     // A frame that changed no dynamic object (docked, in the menus) finds
-    // the buffer as it left it.
-    if (!Packed(cBaseVBObject::KIND_DYNAMIC))
-        RebuildBuffer(cBaseVBObject::KIND_DYNAMIC);
+    // the buffer as it left it: no copy, but the frame starts as after a
+    // repacking, with nothing drawn yet, so that an object changed later in
+    // the frame still uploads without waiting for the draws before it.
+    const DWORD d = cBaseVBObject::KIND_DYNAMIC;
+    if (!Packed(d)) {
+        RebuildBuffer(d);
+    } else {
+        for (const sEntry& e : objects_[d])
+            e.object->drawn_ = 0;   // all live: Packed found no gap
+    }
 }
 
 bool cVertexBufferManager::Packed(DWORD kind) const
 {
     DWORD offset = 0;
-    for (const boost::weak_ptr<cBaseVBObject>& w : objects_[kind]) {
-        boost::shared_ptr<cBaseVBObject> o = w.lock();
+    for (const sEntry& e : objects_[kind]) {
         // A gone object leaves a gap to close.
-        if (!o || o->changed_ || o->offset_ != offset)
+        if (e.owner.expired())
+            return false;
+        const cBaseVBObject* o = e.object;
+        if (o->changed_ || o->offset_ != offset)
             return false;
         offset += o->Bytes();
     }

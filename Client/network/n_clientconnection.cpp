@@ -163,22 +163,25 @@ void cClientConnection::Poll()
 
 void cClientConnection::PollRead()
 {
+    const double start = pollclock_();
+    const double since = lastpoll_ < 0.0 ? 0.0 : start - lastpoll_;
+    lastpoll_ = start;
     if (watched_.fd_count > 0) {
         readset_ = watched_;
         const WINSOCK::timeval now = {0, 0};
         if (WINSOCK::select(0, &readset_, nullptr, nullptr, &now) > 0 &&
             WINSOCK::WSAFDIsSet(socket_, &readset_))
-            Drain();
+            Drain(start, std::clamp(since * kPollReadShare, kPollReadBudget, kPollReadMaxBudget));
     }
     if (!incoming_.empty() && parser_)
         parser_->Parse(this);
 }
 
-void cClientConnection::Drain()
+void cClientConnection::Drain(double start, double budget)
 {
     DWORD total = 0;
-    while (total < kPollReadBound) {
-        const DWORD room = std::min(kBufferSize - ReceiveFill(), kPollReadBound - total);
+    while (total < pollreadcap_) {
+        const DWORD room = std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total);
         const DWORD got = Receive(room);
         Split();
         // Dispatched at once: a close met by the next receive empties the
@@ -188,6 +191,9 @@ void cClientConnection::Drain()
         total += got;
         // Less than asked for: the socket had no more just now.
         if (got < room || got == 0 || !connected_)
+            return;
+        // The rest waits for the next frame.
+        if (pollclock_() - start >= budget)
             return;
     }
 }

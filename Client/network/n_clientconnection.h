@@ -1,6 +1,8 @@
 #pragma once
 // The game's connection to the server: connects by host name, and is polled
 // once per frame (and per launcher step) without ever waiting.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include "Shared/network/n_tcpioconnection.h"
@@ -41,15 +43,23 @@ public:
     // Also abandons a connect under way.
     void Close() override;
 
-    // Most bytes one PollRead takes from the socket: a busy server's stream
-    // is drained each frame, yet a frame is never held up for long.
-    static constexpr DWORD kPollReadBound = 65536;
+    // What one PollRead may take from the socket: it receives and parses
+    // while the socket has more, until its time budget is spent (read on
+    // pollclock_) or pollreadcap_ bytes have come in. The budget is a share
+    // of the time since the previous poll, so a slow frame leaves a longer
+    // stream to take and more time to take it: a busy server's stream is
+    // followed at any frame rate while parsing can keep up, and no poll
+    // holds a frame up for long.
+    static constexpr double kPollReadShare = 0.25;
+    static constexpr double kPollReadBudget = 0.004;      // seconds, at least
+    static constexpr double kPollReadMaxBudget = 0.05;    // seconds, at most
+    static constexpr DWORD kPollReadCap = 1u << 20;
 
     // PollRead, then PollWrite. Harmless while nothing is connected.
     void Poll();
     // When readable: receive and cut, handing every whole packet to the
-    // parser, again and again while the socket has more, up to
-    // kPollReadBound bytes. Then dispatch whatever is left in the incoming
+    // parser, again and again while the socket has more, within the budget
+    // and the cap above. Then dispatch whatever is left in the incoming
     // list. The socket is non-blocking, so a receive never waits.
     void PollRead();
     // Frame and send when writable.
@@ -64,6 +74,12 @@ public:
     WINSOCK::fd_set readset_;
     WINSOCK::fd_set writeset_;
     cPacketParser* parser_;
+    // Bytes one PollRead takes at most, and the clock (seconds) its time
+    // budget is measured on: tests set their own.
+    DWORD pollreadcap_ = kPollReadCap;
+    std::function<double()> pollclock_ = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     // Seconds since the last keep-alive from the server; the frame loop adds
     // each frame's time and ends the game above 30.
     float idleseconds_;
@@ -79,8 +95,12 @@ private:
     // Drops a look-up or a connect under way.
     void Abandon();
 
-    // PollRead's receive-and-cut rounds on a readable socket.
-    void Drain();
+    // PollRead's receive-and-cut rounds on a readable socket, from the
+    // poll's start for at most budget seconds.
+    void Drain(double start, double budget);
+    // When the previous PollRead began, on pollclock_; negative before the
+    // first.
+    double lastpoll_ = -1.0;
 
     bool everconnected_;
     eConnectState connectstate_;

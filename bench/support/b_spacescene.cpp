@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <epoxy/gl.h>
 
 #include "Client/fileio/f_config.h"
@@ -51,7 +52,8 @@ struct sLcg
 
 } // namespace
 
-cSpaceScene::cSpaceScene(const sSceneOptions& options) : options_(options), bench_(options.width, options.height)
+cSpaceScene::cSpaceScene(const sSceneOptions& options)
+    : options_(options), bench_(options.width, options.height), lcg_(options.seed * 7919u + 17u)
 {
     if (!bench_.ok()) {
         error_ = "no device";
@@ -84,11 +86,16 @@ cSpaceScene::cSpaceScene(const sSceneOptions& options) : options_(options), benc
         r.console_.reset(new USERINTERFACE::GAUGES::cConsole());
     r.ortho_.reset(new GRAPHICS::cOrtho());
     r.state_ = new PROCESSING::cSpaceState();
+    FillSpace();
+    AddShips(options.ships);
+}
 
+void cSpaceScene::FillSpace()
+{
     PROCESSING::cUniverse& universe = *PROCESSING::SpaceState()->universe_;
     // The player sits at the system's edge: the planets lie ahead.
     universe.traces_.push_back({0, 1, MATH::cVector3(0.0f, 0.0f, -6.0f)});
-    for (unsigned i = 0; i < options.planets; ++i) {
+    for (unsigned i = 0; i < options_.planets; ++i) {
         OBJECTS::cPlanet* planet = new OBJECTS::cPlanet(i + 1, i % 2, 7 + i, 1.0f);
         universe.planets_.push_back(planet);
     }
@@ -96,7 +103,6 @@ cSpaceScene::cSpaceScene(const sSceneOptions& options) : options_(options), benc
     station->id_ = 1;
     station->movement_.world_.SetTranslation(MATH::cVector3(60.0f, -40.0f, 420.0f));
     universe.stations_.push_back(station);
-    AddShips(options.ships);
 }
 
 cSpaceScene::~cSpaceScene()
@@ -125,14 +131,18 @@ cSpaceScene::~cSpaceScene()
 
 void cSpaceScene::AddShips(unsigned count)
 {
+    if (!error_.empty())
+        return;
     PROCESSING::cUniverse& universe = *PROCESSING::SpaceState()->universe_;
-    sLcg lcg{options_.seed * 7919u + 17u};
-    for (unsigned i = 0; i < count; ++i) {
-        OBJECTS::cNetworkShip* ship = new OBJECTS::cNetworkShip(100 + i, i % OBJECTS::cNetworkShip::kShipTypes);
+    // One generator for every ship of the scene: ships added later go on
+    // where the first ones stopped.
+    sLcg lcg{lcg_};
+    for (unsigned n = added_; n < added_ + count; ++n) {
+        OBJECTS::cNetworkShip* ship = new OBJECTS::cNetworkShip(100 + n, n % OBJECTS::cNetworkShip::kShipTypes);
         // Three in four ahead within the view, the rest anywhere around.
         const float depth = options_.nearest + options_.reach * lcg.Next();
         MATH::cVector3 at((lcg.Next() - 0.5f) * 0.45f * depth, (lcg.Next() - 0.5f) * 0.33f * depth, depth);
-        if (i % 4 == 3)
+        if (n % 4 == 3)
             at = MATH::cVector3((lcg.Next() - 0.5f) * 800.0f, (lcg.Next() - 0.5f) * 800.0f, -depth);
         MATH::cThrustMovement& m = ship->movement_;
         m.world_.SetRotationY(lcg.Next() * 6.2831853f);
@@ -141,6 +151,34 @@ void cSpaceScene::AddShips(unsigned count)
         m.angularthrust_ = MATH::cVector3(lcg.Next() - 0.5f, lcg.Next() - 0.5f, 0.0f);
         universe.networkships_[ship->id_] = ship;
     }
+    added_ += count;
+    lcg_ = lcg.x;
+}
+
+void cSpaceScene::RemoveShips()
+{
+    if (!error_.empty())
+        return;
+    PROCESSING::cUniverse& universe = *PROCESSING::SpaceState()->universe_;
+    std::map<DWORD, OBJECTS::cNetworkShip*> ships;
+    ships.swap(universe.networkships_);
+    for (auto& entry : ships)
+        delete entry.second;
+}
+
+void cSpaceScene::LeaveSpace()
+{
+    delete resource_.state_;
+    resource_.state_ = nullptr;
+}
+
+void cSpaceScene::EnterSpace(unsigned ships)
+{
+    if (!error_.empty() || resource_.state_)
+        return;
+    resource_.state_ = new PROCESSING::cSpaceState();
+    FillSpace();
+    AddShips(ships);
 }
 
 void cSpaceScene::Frame(float dt)

@@ -49,13 +49,29 @@ public:
     size_t Particles() const;
     PROCESSING::cResource& resource() { return resource_; }
 
-private:
+    // `count` more ships, announced at once as the status processor makes
+    // them (ids after the last ones), placed and thrusting like the first.
     void AddShips(unsigned count);
+    // Every other ship removed as the server removes it (no explosion);
+    // their exhaust dies away over the next frames.
+    void RemoveShips();
+    // The player leaves space: the in-space state ends (and with it what
+    // the scheduler, the GUI and the particle manager held).
+    void LeaveSpace();
+    // A launch from the star base: a new in-space state with the station,
+    // the planets and `ships` ships.
+    void EnterSpace(unsigned ships);
+
+private:
+    // The station and planets of a new in-space state.
+    void FillSpace();
 
     sSceneOptions options_;
     cBenchDevice bench_;
     PROCESSING::cResource resource_;
     std::string error_;
+    unsigned added_ = 0;   // ships made so far, for the next ids
+    unsigned lcg_;         // where the ships' placing generator stands
 };
 
 } // namespace BENCHSUPPORT

@@ -86,6 +86,23 @@ TEST_F(ParticleLogic, EmissionFollowsDistanceWithFloorAndCap)
     EXPECT_FALSE(std::isnan(s.carry_));
 }
 
+// After a step longer than a particle's life only the last lifetime's worth
+// is born (what was born before would have died by the end of the step), so
+// one slow frame does not crowd a whole frame's particles into the next.
+TEST_F(ParticleLogic, ALongStepBirthsOnlyALifetimesWorth)
+{
+    struct Row { float dt; size_t expected; };
+    // Distance 10: 1000 a second; each particle lives 0.2 s.
+    const Row rows[] = {{0.016f, 16}, {0.2f, 200}, {0.45f, 200}, {9.0f, 200}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dt);
+        cParticleSystem s;
+        s.origin_ = MATH::cVector3(0.0f, 10.0f, 0.0f);
+        s.Update(row.dt);
+        EXPECT_EQ(s.particles_.size(), row.expected);
+    }
+}
+
 // New particles are born inside the spread cube (continuous) or on the
 // spread sphere (burst): the random source stays within 0..1.
 TEST_F(ParticleLogic, BirthPlacesStayWithinTheSpread)

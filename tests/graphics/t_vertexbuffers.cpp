@@ -102,6 +102,25 @@ TEST(VertexBuffers, PackingGrowthAndRelease)
     EXPECT_EQ(m.capacity_[1], 48u + 512u);
 }
 
+TEST(VertexBuffers, ABufferThatGrowsAgainGrowsByHalfAtLeast)
+{
+    // Made at its need + 512; outgrown by a little, it grows by half its
+    // size; outgrown by much, to the need + 512 again.
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cVertexBufferManager& m = app.vertexbuffers();
+    boost::shared_ptr<cStandardVBObject> d = m.AddObject(true, VERTEX_DT, 400);   // 9600 bytes
+    m.BeginFrame();
+    EXPECT_EQ(m.capacity_[1], 9600u + 512u);
+    d->Resize(430);   // 10320 bytes
+    m.BeginFrame();
+    EXPECT_EQ(m.capacity_[1], (9600u + 512u) * 3 / 2);
+    d->Resize(2000);   // 48000 bytes
+    m.BeginFrame();
+    EXPECT_EQ(m.capacity_[1], 48000u + 512u);
+    EXPECT_EQ(m.used_[1], 48000u);
+}
+
 TEST(VertexBuffers, MisuseIsLoggedAndChangesNothing)
 {
     cGfxApp app;
@@ -246,4 +265,42 @@ TEST(VertexBuffers, LineListsDrawHalfTheirCountInLines)
     for (UINT y = 0; y < GFXTEST::cTestDevice::kHeight; ++y)
         lit += px[y * GFXTEST::cTestDevice::kWidth + 32].r > 128;
     EXPECT_EQ(lit, 3);
+}
+
+TEST(VertexBuffers, EveryFrameStartsWithNothingDrawnRepackedOrNot)
+{
+    // Drawn in one frame; the next frame changes nothing, so the dynamic
+    // buffer is left as it is, yet its objects start that frame undrawn: a
+    // change made later in the frame uploads without waiting for the draws
+    // before it, as after a repacking.
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    cVertexBufferManager& m = app.vertexbuffers();
+    boost::shared_ptr<cStandardVBObject> a = m.AddObject(true, VERTEX_D, 6);
+    boost::shared_ptr<cStandardVBObject> b = m.AddObject(true, VERTEX_D, 6);
+    a->SetColoredQuad(0, 0.0f, 0.0f, 0.25f, 0.25f, 0xFFFF0000, 0.5f);
+    b->SetColoredQuad(0, 0.5f, 0.5f, 0.75f, 0.75f, 0xFF00FF00, 0.5f);
+    {
+        cFrame frame(app);
+        a->Render(nullptr);
+        b->Render(nullptr);
+    }
+    EXPECT_EQ(a->drawn_, 1);
+    EXPECT_TRUE(m.Packed(cBaseVBObject::KIND_DYNAMIC));
+    IDirect3DVertexBuffer9* buffer = m.GetVertexBuffer(cBaseVBObject::KIND_DYNAMIC);
+    {
+        cFrame frame(app);
+        EXPECT_EQ(a->drawn_, 0);
+        EXPECT_EQ(b->drawn_, 0);
+        EXPECT_EQ(m.GetVertexBuffer(cBaseVBObject::KIND_DYNAMIC), buffer);
+        a->Render(nullptr);
+        // Moved after the other was drawn: still its own range, uploaded at
+        // its draw.
+        b->SetColoredQuad(0, 0.5f, 0.0f, 0.75f, 0.25f, 0xFF00FF00, 0.5f);
+        b->Render(nullptr);
+    }
+    std::vector<sPixel> px = app.testdevice().ReadBackBuffer();
+    EXPECT_TRUE(Near(At(app, px, 0.1f, 0.1f), 255, 0, 0));
+    EXPECT_TRUE(Near(At(app, px, 0.6f, 0.1f), 0, 255, 0));
+    EXPECT_TRUE(Near(At(app, px, 0.6f, 0.6f), 0, 0, 0));
 }

@@ -1,10 +1,12 @@
 // A poll drains what the server has sent, in receives of at most one
-// buffer, up to its bound; frames cut anywhere by the stream still come out
-// whole.
+// buffer, until its time is spent or its byte cap reached; frames cut
+// anywhere by the stream still come out whole. The poll's clock is the
+// test's own: it stands still unless a test moves it.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include "Client/network/n_clientconnection.h"
 #include "Shared/network/n_packetparser.h"
@@ -56,6 +58,11 @@ struct ReceiveDrainTest : ::testing::Test
     void SetUp() override
     {
         parser_.AddParselet(sequence_, 7);
+        client_.pollclock_ = [this] {
+            const double now = clock_;
+            clock_ += tick_;
+            return now;
+        };
         client_.Connect("127.0.0.1", listener_.Port());
         ASSERT_EQ(client_.connected_, 1);
         peer_ = listener_.Accept();
@@ -90,6 +97,9 @@ struct ReceiveDrainTest : ::testing::Test
     cClientConnection client_{&parser_};
     WINSOCK::SOCKET peer_ = WINSOCK::INVALID_SOCKET;
     std::thread sender_;
+    // The poll's clock, moved on by `tick_` seconds at every reading.
+    double clock_ = 0.0;
+    double tick_ = 0.0;
 };
 
 } // namespace
@@ -114,45 +124,111 @@ TEST_F(ReceiveDrainTest, ManySmallFramesBeyondTheBufferComeInOnePoll)
     }
 }
 
-TEST_F(ReceiveDrainTest, OnePollTakesNoMoreThanItsBound)
-{
-    const DWORD frames = 160000 / 7;
-    const Bytes stream = Numbered(0, frames, 7);
-    std::atomic<bool> sent{false};
-    sender_ = std::thread([this, &stream, &sent] {
-        NETTEST::SendAll(peer_, stream);
-        sent = true;
-    });
-    // The kernel takes it all at once on loopback; should it not, the polls
-    // below make room.
-    for (int i = 0; i < 2000 && !sent; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+namespace {
 
-    // Bytes taken by a poll: those of the packets handed over plus those
-    // left waiting in the buffer.
-    DWORD polls = 0;
+// Polls until the whole stream has come in, each poll's bytes (those of the
+// packets handed over plus those left waiting in the buffer) checked
+// against `bound`; the largest is returned.
+DWORD PollAll(ReceiveDrainTest& t, DWORD streamsize, DWORD bound, DWORD* polls)
+{
     DWORD taken = 0;
     DWORD largest = 0;
-    for (int i = 0; i < 5000 && taken < stream.size(); ++i) {
-        const DWORD before = sequence_->bytes_ + client_.ReceiveFill();
-        client_.PollRead();
-        const DWORD now = sequence_->bytes_ + client_.ReceiveFill();
-        EXPECT_LE(now - before, cClientConnection::kPollReadBound);
+    *polls = 0;
+    for (int i = 0; i < 20000 && taken < streamsize; ++i) {
+        const DWORD before = t.sequence_->bytes_ + t.client_.ReceiveFill();
+        t.client_.PollRead();
+        const DWORD now = t.sequence_->bytes_ + t.client_.ReceiveFill();
+        EXPECT_LE(now - before, bound);
         if (now > before)
-            ++polls;
+            ++*polls;
         largest = std::max(largest, now - before);
         taken = now;
         if (now == before)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(taken, stream.size());
+    EXPECT_EQ(taken, streamsize);
+    return largest;
+}
+
+// The whole stream is sent before the first poll (on another thread, so
+// that polls make room should the kernel not take it all at once).
+void SendBeforePolling(ReceiveDrainTest& t, const Bytes& stream)
+{
+    std::atomic<bool> sent{false};
+    t.sender_ = std::thread([&t, &stream, &sent] {
+        NETTEST::SendAll(t.peer_, stream);
+        sent = true;
+    });
+    for (int i = 0; i < 2000 && !sent; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+TEST_F(ReceiveDrainTest, OnePollTakesNoMoreThanItsCap)
+{
+    client_.pollreadcap_ = 65536;
+    const DWORD frames = 160000 / 7;
+    const Bytes stream = Numbered(0, frames, 7);
+    SendBeforePolling(*this, stream);
+    DWORD polls = 0;
+    const DWORD largest = PollAll(*this, DWORD(stream.size()), client_.pollreadcap_, &polls);
     EXPECT_EQ(sequence_->count_, frames);
     EXPECT_EQ(sequence_->outoforder_, 0u);
     EXPECT_GE(polls, 3u);
     sender_.join();
     // Everything was sent before the first poll: the polls drain up to the
-    // bound exactly, so no frame waits longer than it must.
-    EXPECT_EQ(largest, cClientConnection::kPollReadBound);
+    // cap exactly, so no frame waits longer than it must.
+    EXPECT_EQ(largest, client_.pollreadcap_);
+}
+
+TEST_F(ReceiveDrainTest, OnePollStopsOnceItsTimeIsSpent)
+{
+    // Every receive and parse round takes 1.5 ms on the poll's clock: a
+    // poll goes on until its budget is spent, and no further, however much
+    // is waiting below the byte cap.
+    tick_ = 0.0015;
+    const DWORD rounds = DWORD(std::ceil(cClientConnection::kPollReadBudget / tick_));
+    const DWORD frames = 160000 / 7;
+    const Bytes stream = Numbered(0, frames, 7);
+    ASSERT_LT(rounds * cTcpioConnection::kBufferSize, stream.size() / 4);
+    SendBeforePolling(*this, stream);
+    DWORD polls = 0;
+    PollAll(*this, DWORD(stream.size()), rounds * cTcpioConnection::kBufferSize, &polls);
+    EXPECT_EQ(sequence_->count_, frames);
+    EXPECT_EQ(sequence_->outoforder_, 0u);
+    EXPECT_GE(polls, DWORD(stream.size()) / (rounds * cTcpioConnection::kBufferSize));
+    sender_.join();
+}
+
+TEST_F(ReceiveDrainTest, APollAfterASlowFrameTakesAShareOfItUpToTheLargestBudget)
+{
+    // Rounds of 1.5 ms on the poll's clock again. After a slow frame a poll
+    // may spend a share of that frame's time (more than the least budget);
+    // after a hitch of seconds, never more than the largest budget.
+    tick_ = 0.0015;
+    auto Rounds = [this](double budget) { return DWORD(std::ceil(budget / tick_)); };
+    const DWORD frames = 200000 / 7;
+    const Bytes stream = Numbered(0, frames, 7);
+    SendBeforePolling(*this, stream);
+    auto Poll = [this] {
+        const DWORD before = sequence_->bytes_ + client_.ReceiveFill();
+        client_.PollRead();
+        return sequence_->bytes_ + client_.ReceiveFill() - before;
+    };
+    EXPECT_LE(Poll(), Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    clock_ += 0.12;
+    const DWORD slow = Poll();
+    EXPECT_GT(slow, Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    clock_ += 10.0;
+    const DWORD hitch = Poll();
+    EXPECT_GT(hitch, slow);
+    EXPECT_LE(hitch, Rounds(cClientConnection::kPollReadMaxBudget) * cTcpioConnection::kBufferSize);
+    DWORD polls = 0;
+    PollAll(*this, DWORD(stream.size()), DWORD(stream.size()), &polls);
+    EXPECT_EQ(sequence_->count_, frames);
+    EXPECT_EQ(sequence_->outoforder_, 0u);
+    sender_.join();
 }
 
 TEST_F(ReceiveDrainTest, AFrameCutAtEveryByteArrivesWhole)

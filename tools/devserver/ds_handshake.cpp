@@ -130,6 +130,7 @@ void cHandshake::Tick(float dt, tPackets& out)
     if (silent_)
         return;
     out.push_back(Make(kTypeState, kSubStep));
+    ++keepalivessent_;
 }
 
 } // namespace DEVSERVER

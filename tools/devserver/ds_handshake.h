@@ -54,6 +54,7 @@ public:
     eStep Step() const { return step_; }
     DWORD Kind() const { return kind_; }
     unsigned KeepAliveReplies() const { return keepalivereplies_; }
+    unsigned KeepAlivesSent() const { return keepalivessent_; }
     const std::string& Error() const { return error_; }
 
     // Packets sent after the state packet and before the end of loading:
@@ -72,6 +73,7 @@ private:
     DWORD kind_;
     bool silent_;
     unsigned keepalivereplies_;
+    unsigned keepalivessent_ = 0;
     std::string error_;
 };
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include "tools/devserver/ds_handshake.h"
 #include "tools/devserver/ds_server.h"
 
 namespace {
@@ -115,10 +116,15 @@ int main(int argc, char** argv)
         if (now - report >= std::chrono::seconds(5)) {
             report = now;
             for (size_t i = 0; i < server.SessionCount(); ++i) {
-                const NETWORK::cTcpioConnection& c = server.Session(i).connection_;
-                std::printf("devserver: session %u: %zu packets and %u bytes not yet sent\n",
-                            static_cast<unsigned>(server.Session(i).id_), c.outgoing_.size(),
+                const DEVSERVER::cSession& session = server.Session(i);
+                const NETWORK::cTcpioConnection& c = session.connection_;
+                std::printf("devserver: session %u: %zu packets and %u bytes not yet sent",
+                            static_cast<unsigned>(session.id_), c.outgoing_.size(),
                             static_cast<unsigned>(NETWORK::cTcpioConnection::kRingCapacity - c.RingFree()));
+                if (session.handshake_)
+                    std::printf("; %u of %u keep-alives answered", session.handshake_->KeepAliveReplies(),
+                                session.handshake_->KeepAlivesSent());
+                std::printf("\n");
             }
             std::fflush(stdout);
         }
