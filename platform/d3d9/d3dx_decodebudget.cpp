@@ -19,10 +19,23 @@ void* cDecodeBudget::Allocate(size_t bytes)
     if (!block)
         return nullptr;
     *reinterpret_cast<size_t*>(block) = bytes;
+    Charge(bytes);
+    return block + kHeader;
+}
+
+bool cDecodeBudget::Charge(size_t bytes)
+{
+    if (bytes > cap_ - inuse_)
+        return false;
     inuse_ += bytes;
     if (inuse_ > peak_)
         peak_ = inuse_;
-    return block + kHeader;
+    return true;
+}
+
+void cDecodeBudget::Refund(size_t bytes)
+{
+    inuse_ -= bytes;
 }
 
 void cDecodeBudget::Free(void* block)
