@@ -3,6 +3,7 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -298,8 +299,18 @@ TEST(TextureType, JpegRefusals)
     for (int i = 0; i < D3DX::kMaxJpegScans; ++i)
         manyScans += scan;
     manyScans += "\xFF\xD9";
+    // The first scan (DC of all three components) of a large picture again
+    // and again: fewer scans than the limit, but many passes over the image.
+    const std::string large = IMAGEFILES::Jpeg(1024, 1024, Bytes(1024 * 1024 * 3, 90), false, true);
+    const size_t first = large.find("\xFF\xDA");
+    const size_t next = std::min(large.find("\xFF\xC4", first + 2), large.find("\xFF\xDA", first + 2));
+    std::string manyPasses = large.substr(0, next);
+    for (int i = 0; i < 80; ++i)
+        manyPasses += large.substr(first, next - first);
+    manyPasses += large.substr(next);
     const sCase cases[] = {
         {"more scans than any encoder writes", manyScans, {}, "JPEG: too many scans"},
+        {"scans going over the image too often", manyPasses, {}, "JPEG: scans going over the image too often"},
         {"no frame header", std::string("\xFF\xD8\xFF\xD9", 4), {}, "JPEG: no frame header"},
         {"a scan before the frame", std::string("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9", 8), {}, "JPEG: no frame header"},
     };
