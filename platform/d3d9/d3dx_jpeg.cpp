@@ -118,8 +118,13 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     read->pixels = static_cast<unsigned char*>(read->budget->Allocate(size_t(width) * height * 4));
     if (!read->pixels)
         Refuse(read, "decoded image over the memory budget");
-    size_t wanted = CoefficientBytes(*d) + size_t(width) * 64 * 4 + (1u << 20);
     const size_t left = read->budget->Cap() - read->budget->InUse();
+    // Progressive and other multi-scan files keep every coefficient until
+    // the last scan.
+    const bool multiScan = d->progressive_mode || d->comps_in_scan < d->num_components;
+    if (multiScan && CoefficientBytes(*d) > left)
+        Refuse(read, "progressive image over the memory budget");
+    size_t wanted = CoefficientBytes(*d) + size_t(width) * 64 * 4 + (1u << 20);
     if (wanted > left)
         wanted = left;
     // No limit at all would be 0.

@@ -308,7 +308,11 @@ TEST(TextureType, JpegRefusals)
     for (int i = 0; i < 80; ++i)
         manyPasses += large.substr(first, next - first);
     manyPasses += large.substr(next);
+    // 3072 x 3072: the pixels and every coefficient kept for the later
+    // scans need more than the budget.
+    const std::string huge = IMAGEFILES::Jpeg(3072, 3072, Bytes(3072 * 3072 * 3, 90), false, true);
     const sCase cases[] = {
+        {"progressive, too large for the budget", huge, {}, "JPEG: progressive image over the memory budget"},
         {"more scans than any encoder writes", manyScans, {}, "JPEG: too many scans"},
         {"scans going over the image too often", manyPasses, {}, "JPEG: scans going over the image too often"},
         {"no frame header", std::string("\xFF\xD8\xFF\xD9", 4), {}, "JPEG: no frame header"},
