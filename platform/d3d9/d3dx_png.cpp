@@ -70,17 +70,18 @@ void InfoReady(png_structp png, png_infop info)
 
 // One row of one pass (null: the row has nothing in this pass). Each pass
 // goes over every row, so the last row of the last pass ends the image, and
-// the reading stops there: nothing after it is inflated or even looked at.
+// the reading stops there, by the same jump out of libpng an error takes:
+// nothing after it is inflated or even looked at.
 void RowReady(png_structp png, png_bytep row, png_uint_32 y, int pass)
 {
     sPngRead* read = static_cast<sPngRead*>(png_get_progressive_ptr(png));
-    if (y >= read->height || read->done)
+    if (y >= read->height)
         return;
     if (row)
         png_progressive_combine_row(png, read->pixels + size_t(y) * read->width * 4, row);
     if (y + 1 == read->height && (!read->interlaced || pass == 6)) {
         read->done = true;
-        png_process_data_pause(png, 0);
+        png_longjmp(png, 1);
     }
 }
 
@@ -101,7 +102,7 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return false;
+        return read->done;
     }
     png_set_user_limits(png, read->width, read->height);
     // Only the chunks the image needs are read (header, palette,
@@ -114,10 +115,8 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     // The whole file in one go: libpng then never copies a chunk into a
     // buffer of its own, and it inflates only into the row it is making.
     png_process_data(png, info, const_cast<png_bytep>(data), size);
-    if (!read->done)
-        png_error(png, "file ends before the image does");
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    // Here only when the data ran out before the last row.
+    png_error(png, "file ends before the image does");
 }
 
 } // namespace

@@ -304,6 +304,7 @@ TEST(TextureFile, FoundFilesAreHandledWithinTheBudget)
         {"jpeg-huffman-index.jpg", "JPEG: "},
         {"pnm16-overread.pgm", nullptr},
         {"png-empty-idat-nullmemcpy.png", "PNG: "},
+        {"png-broken-chunks-after-rows-endless.png", nullptr},
         {"tga-74bytes-3072x14668.tga", "TGA file ends inside its header or colour map"},
     };
     for (const sCase& c : cases) {
