@@ -30,6 +30,6 @@ constexpr int kMaxJpegScans = 100;
 // Nor may the scans together go over more 8 x 8 blocks than this: a usual
 // progressive file goes over each block four to six times, and the largest
 // progressive image the budget holds has about 350,000 blocks.
-constexpr uint64_t kMaxJpegBlockVisits = 3000000;
+constexpr uint64_t kMaxJpegBlockVisits = 2500000;
 
 } // namespace D3DX
