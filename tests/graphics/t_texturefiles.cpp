@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -286,6 +288,21 @@ TEST(TextureFile, DecodeBudgetRefusesBlocksBeyondItsCap)
     budget.Free(nullptr);
     EXPECT_EQ(budget.InUse(), 0u);
     EXPECT_EQ(budget.Peak(), 100u);
+
+    // Large blocks (an image's pixels) are counted and given back the same
+    // way, and hold what is written to them from end to end.
+    D3DX::cDecodeBudget large(64u << 20);
+    const size_t bytes = (16u << 20) + 3;
+    unsigned char* pixels = static_cast<unsigned char*>(large.Allocate(bytes));
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % alignof(std::max_align_t), 0u);
+    pixels[0] = 1;
+    pixels[bytes - 1] = 2;
+    EXPECT_EQ(pixels[0] + pixels[bytes - 1], 3);
+    EXPECT_EQ(large.InUse(), bytes);
+    EXPECT_EQ(large.Allocate(48u << 20), nullptr);
+    large.Free(pixels);
+    EXPECT_EQ(large.InUse(), 0u);
 }
 
 // The files that once crashed or stalled a decoder: each is refused with
