@@ -72,6 +72,8 @@ const std::string& File(const std::string& name)
         const std::string p = Jpeg(1024, 1024, Noise(1024 * 1024 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
         f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
+    } else if (name == "jpeg 2048 progressive") {
+        f = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
     } else if (name == "jpeg 2048 progressive, 100 scans") {
         const std::string p = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
@@ -133,6 +135,7 @@ const char* const kFiles[] = {
     "png 4096 rgba",
     "jpeg 4096 baseline",
     "jpeg 1024 progressive, 100 scans",
+    "jpeg 2048 progressive",
     "jpeg 2048 progressive, 100 scans",
     "tga 4096 32-bit",
     "tga 4096 run-length, 97 MiB",

@@ -28,8 +28,9 @@ unsigned char* DecodeJpeg(const unsigned char* data, size_t size, uint32_t width
 // over the whole image once more.
 constexpr int kMaxJpegScans = 100;
 // Nor may the scans together go over more 8 x 8 blocks than this: a usual
-// progressive file goes over each block four to six times, and the largest
-// progressive image the budget holds has about 350,000 blocks.
-constexpr uint64_t kMaxJpegBlockVisits = 2500000;
+// progressive file goes over each block four to six times (1.6 million in
+// all for the largest progressive image the budget holds, about 350,000
+// blocks).
+constexpr uint64_t kMaxJpegBlockVisits = 2000000;
 
 } // namespace D3DX
