@@ -36,14 +36,19 @@ std::string Lower(std::string s)
     return s;
 }
 
-bool Decodable(const std::string& extension)
+// The image types the loader reads, in the order a name with several files
+// picks them (the shipped textures are PNG); anything else comes last.
+size_t TypeRank(const std::string& extension)
 {
-    static const char* const kTypes[] = {".png", ".tga"};
-    std::string e = Lower(extension);
-    for (const char* t : kTypes)
+    static const char* const kTypes[] = {".png", ".tga", ".dds", ".bmp", ".dib", ".jpg", ".jpeg", ".ppm", ".pgm"};
+    const std::string e = Lower(extension);
+    size_t rank = 0;
+    for (const char* t : kTypes) {
         if (e == t)
-            return true;
-    return false;
+            break;
+        ++rank;
+    }
+    return rank;
 }
 
 } // namespace
@@ -98,9 +103,9 @@ std::string cTextureState::FindTextureFile(const std::string& name)
     if (found.empty())
         return std::string();
     std::sort(found.begin(), found.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
-        bool da = Decodable(a.extension().string()), db = Decodable(b.extension().string());
-        if (da != db)
-            return da;
+        const size_t ra = TypeRank(a.extension().string()), rb = TypeRank(b.extension().string());
+        if (ra != rb)
+            return ra < rb;
         return a.string() < b.string();
     });
     return found.front().string();

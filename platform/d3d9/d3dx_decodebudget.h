@@ -19,6 +19,11 @@ public:
     void* Allocate(size_t bytes);
     // Gives back a block of Allocate; null is ignored.
     void Free(void* block);
+    // Counts `bytes` a library takes by itself, under a limit set to them,
+    // as held; false (nothing counted) when they would exceed the cap.
+    bool Charge(size_t bytes);
+    // Gives back what Charge counted.
+    void Refund(size_t bytes);
 
     size_t Cap() const { return cap_; }
     size_t InUse() const { return inuse_; }

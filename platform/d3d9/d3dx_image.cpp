@@ -1,9 +1,37 @@
 #include "platform/d3d9/d3dx_image.h"
 
+#include "platform/d3d9/d3dx_bmp.h"
+#include "platform/d3d9/d3dx_dds.h"
+#include "platform/d3d9/d3dx_jpeg.h"
 #include "platform/d3d9/d3dx_png.h"
+#include "platform/d3d9/d3dx_pnm.h"
 #include "platform/d3d9/d3dx_tga.h"
 
 namespace D3DX {
+
+namespace {
+
+// One image type: how its files start, how their header is read, and the
+// decode proper.
+struct sImageType {
+    bool (*is)(const unsigned char* data, size_t size);
+    bool (*readSize)(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error);
+    unsigned char* (*decode)(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
+                             cDecodeBudget& budget, std::string* error);
+};
+
+bool Any(const unsigned char*, size_t)
+{
+    return true;
+}
+
+// TGA last: it has no signature of its own.
+const sImageType kTypes[] = {
+    {IsPng, ReadPngSize, DecodePng}, {IsJpeg, ReadJpegSize, DecodeJpeg}, {IsBmp, ReadBmpSize, DecodeBmp},
+    {IsDds, ReadDdsSize, DecodeDds}, {IsPnm, ReadPnmSize, DecodePnm},    {Any, ReadTgaSize, DecodeTga},
+};
+
+} // namespace
 
 cImage::cImage() : budget_(kMaxDecodeBytes) {}
 
@@ -20,18 +48,19 @@ bool cImage::Decode(const std::string& file)
     error_.clear();
 
     const unsigned char* data = reinterpret_cast<const unsigned char*>(file.data());
-    const bool png = IsPng(data, file.size());
+    const size_t size = file.size();
+    const sImageType* type = kTypes;
+    while (!type->is(data, size))
+        ++type;
     uint32_t width = 0, height = 0;
-    if (png ? !ReadPngSize(data, file.size(), &width, &height, &error_)
-            : !ReadTgaSize(data, file.size(), &width, &height, &error_))
+    if (!type->readSize(data, size, &width, &height, &error_))
         return false;
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         error_ = "declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels (at most " +
                  std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " are loaded)";
         return false;
     }
-    rgba_ = png ? DecodePng(data, file.size(), width, height, budget_, &error_)
-                : DecodeTga(data, file.size(), budget_, &error_);
+    rgba_ = type->decode(data, size, width, height, budget_, &error_);
     if (!rgba_)
         return false;
     width_ = width;

@@ -1,9 +1,11 @@
 #pragma once
-// A texture file decoded to RGBA. Only the formats the game and its tests
-// use are read: PNG (every generated asset) and uncompressed TGA (the test
-// programs' own files). The header is read first: an image over the size
-// limit is refused before anything is decoded, and the decode as a whole
-// never holds more memory than its budget.
+// A texture file decoded to RGBA. The type is found from the contents, not
+// the name: PNG, JPEG, BMP, DDS, binary PGM/PPM, and TGA (which has no
+// signature; a file of none of the others is read as TGA when its header is
+// consistent). The header is read first: an image over the size limit is
+// refused before anything is decoded, the decode as a whole never holds more
+// memory than its budget, and its work is bounded by the file and image
+// sizes.
 #include <cstddef>
 #include <cstdint>
 #include <string>

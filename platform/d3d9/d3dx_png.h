@@ -1,7 +1,9 @@
 #pragma once
 // PNG files through the system's libpng: every colour type, bit depth and
 // interlacing, decoded to 8-bit RGBA. libpng takes all its memory from the
-// decode budget and is held to the size the header was checked for.
+// decode budget and is held to the size the header was checked for; chunks
+// the image does not need are skipped unread, and reading stops at the last
+// row, so the work is bounded by the file and the image size.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// Textures from image files: PNG, and uncompressed 24/32-bit TGA (see
-// d3dx_image.h); at most 4096 pixels a side.
+// Textures from image files: PNG, JPEG, BMP, TGA, DDS and binary PGM/PPM
+// (see d3dx_image.h); at most 4096 pixels a side.
 #include <cstddef>
 #include <string>
 

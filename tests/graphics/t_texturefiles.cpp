@@ -1,8 +1,11 @@
-// Texture files: the PNG and TGA readers, the size and memory limits, and
-// the damaged files found so far, through the loader the game uses.
+// Texture files: the PNG and TGA readers, PNG files built to cost a careless
+// decoder much time, the size and memory limits, and the damaged files found
+// so far, through the loader the game uses.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,53 +14,26 @@
 #include "platform/d3d9/d3dx_image.h"
 #include "platform/d3d9/d3dx9.h"
 #include "t_gfxapp.h"
+#include "t_imagefiles.h"
 
 using D3DX::cImage;
 using GFXTEST::cGfxApp;
+using IMAGEFILES::Png;
 
 namespace {
-
-void Append(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-// A PNG file of `rows` (height rows of equal length, as the format stores
-// them) written by libpng.
-std::string PngBytes(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
-                     const std::vector<uint8_t>& rows, const std::vector<png_color>& palette = {},
-                     const std::vector<uint8_t>& transparency = {})
-{
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, Append, nullptr);
-    png_set_IHDR(png, info, width, height, bitDepth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!transparency.empty())
-        png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
-    png_write_info(png, info);
-    std::vector<png_bytep> pointers(height);
-    for (uint32_t y = 0; y < height; ++y)
-        pointers[y] = const_cast<png_bytep>(rows.data()) + y * (rows.size() / height);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 std::string Tga(const std::vector<uint8_t>& header, const std::vector<uint8_t>& body)
 {
     return std::string(header.begin(), header.end()) + std::string(body.begin(), body.end());
 }
 
-// The 18 header bytes of a 2 x 2 TGA.
-std::vector<uint8_t> TgaHeader(uint8_t type, uint8_t bits, uint8_t descriptor, uint8_t idLength = 0)
+// The 18 header bytes of a 2 x 2 TGA, with a colour map of `mapLength`
+// entries of `mapBits` from index `mapStart` when `mapLength` is not 0.
+std::vector<uint8_t> TgaHeader(uint8_t type, uint8_t bits, uint8_t descriptor, uint8_t idLength = 0,
+                               uint8_t mapLength = 0, uint8_t mapBits = 0, uint8_t mapStart = 0)
 {
-    return {idLength, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, bits, descriptor};
+    return {idLength, uint8_t(mapLength ? 1 : 0), type, mapStart, 0, mapLength, 0, mapBits, 0, 0, 0, 0, 2, 0, 2, 0,
+            bits, descriptor};
 }
 
 std::vector<uint8_t> Rgba(const cImage& image)
@@ -70,29 +46,29 @@ std::vector<uint8_t> Rgba(const cImage& image)
 // Every PNG kind comes out as 8-bit R, G, B, A, rows top first.
 TEST(TextureFile, PngKindsDecodeToRgba)
 {
-    const std::vector<png_color> palette = {{255, 0, 0}, {0, 0, 255}};
+    const std::vector<IMAGEFILES::sPngColour> palette = {{255, 0, 0}, {0, 0, 255}};
     struct sCase {
         const char* what;
         std::string file;
         std::vector<uint8_t> rgba;   // texels (0, 0), (1, 0), (0, 1), (1, 1)
     };
     const sCase cases[] = {
-        {"rgba", PngBytes(2, 2, PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+        {"rgba", Png(2, 2, PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-        {"rgb", PngBytes(2, 2, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+        {"rgb", Png(2, 2, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
          {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
-        {"grey", PngBytes(2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {0, 50, 100, 255}),
+        {"grey", Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {0, 50, 100, 255}),
          {0, 0, 0, 255, 50, 50, 50, 255, 100, 100, 100, 255, 255, 255, 255, 255}},
-        {"grey and alpha", PngBytes(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 0, 20, 64, 30, 128, 40, 255}),
+        {"grey and alpha", Png(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {10, 0, 20, 64, 30, 128, 40, 255}),
          {10, 10, 10, 0, 20, 20, 20, 64, 30, 30, 30, 128, 40, 40, 40, 255}},
         {"palette with a transparent entry",
-         PngBytes(2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0}, palette, {0}),
+         Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0}, palette, {0}),
          {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0}},
-        {"16 bits", PngBytes(2, 2, PNG_COLOR_TYPE_RGB, 16, false,
+        {"16 bits", Png(2, 2, PNG_COLOR_TYPE_RGB, 16, false,
                              {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0, 0, 0, 0,
                               0xFF, 0xFF, 0x80, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0}),
          {0x12, 0x56, 0x9A, 255, 0, 0, 0, 255, 0xFF, 0x80, 0x01, 255, 0, 0, 0, 255}},
-        {"interlaced", PngBytes(2, 2, PNG_COLOR_TYPE_RGBA, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+        {"interlaced", Png(2, 2, PNG_COLOR_TYPE_RGBA, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
     };
     for (const sCase& c : cases) {
@@ -109,24 +85,56 @@ TEST(TextureFile, TgaLayoutsAndRefusals)
 {
     const std::vector<uint8_t> bgr = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const std::vector<uint8_t> bgra = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    // Red, green (with its alpha bit), blue, white (with its alpha bit).
+    const std::vector<uint8_t> rgb16 = {0x00, 0x7C, 0xE0, 0x83, 0x1F, 0x00, 0xFF, 0xFF};
+    // A colour map of red and blue (B, G, R).
+    const std::vector<uint8_t> map = {0, 0, 255, 255, 0, 0};
+    auto mapped = [&](uint8_t type, uint8_t mapStart, const std::vector<uint8_t>& indices) {
+        return Tga(TgaHeader(type, 8, 0x20, 0, 2, 24, mapStart), map) + std::string(indices.begin(), indices.end());
+    };
     struct sCase {
         const char* what;
         std::string file;
-        std::vector<uint8_t> rgba;   // empty: refused
+        std::vector<uint8_t> rgba;   // texels (0, 0), (1, 0), (0, 1), (1, 1); empty: refused
     };
     const sCase cases[] = {
         {"32 bits, top first", Tga(TgaHeader(2, 32, 0x28), bgra),
          {3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}},
         {"24 bits, bottom first", Tga(TgaHeader(2, 24, 0), bgr),
          {9, 8, 7, 255, 12, 11, 10, 255, 3, 2, 1, 255, 6, 5, 4, 255}},
+        {"right to left, top first", Tga(TgaHeader(2, 32, 0x38), bgra),
+         {7, 6, 5, 8, 3, 2, 1, 4, 15, 14, 13, 16, 11, 10, 9, 12}},
+        {"right to left, bottom first", Tga(TgaHeader(2, 32, 0x18), bgra),
+         {15, 14, 13, 16, 11, 10, 9, 12, 7, 6, 5, 8, 3, 2, 1, 4}},
         {"with an identifier", Tga(TgaHeader(2, 24, 0x20, 3), std::vector<uint8_t>{'a', 'b', 'c'}) +
                                    std::string(bgr.begin(), bgr.end()),
          {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255}},
+        {"16 bits with an alpha bit", Tga(TgaHeader(2, 16, 0x21), rgb16),
+         {255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255}},
+        {"16 bits without alpha", Tga(TgaHeader(2, 16, 0x20), rgb16),
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}},
+        {"grey", Tga(TgaHeader(3, 8, 0x20), {0, 50, 100, 255}),
+         {0, 0, 0, 255, 50, 50, 50, 255, 100, 100, 100, 255, 255, 255, 255, 255}},
+        {"grey and alpha", Tga(TgaHeader(3, 16, 0x28), {10, 0, 20, 64, 30, 128, 40, 255}),
+         {10, 10, 10, 0, 20, 20, 20, 64, 30, 30, 30, 128, 40, 40, 40, 255}},
+        {"colour-mapped", mapped(1, 0, {0, 1, 1, 0}), {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255}},
+        {"colour map from index 4, an index outside it", mapped(1, 4, {4, 5, 3, 6}),
+         {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255}},
+        {"true colour with a colour map", Tga(TgaHeader(2, 24, 0x20, 0, 2, 24), map) + Tga({}, bgr),
+         {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255}},
+        // A run of three crossing into the second row, then one raw pixel.
+        {"run-length true colour", Tga(TgaHeader(10, 24, 0x20), {0x82, 1, 2, 3, 0x00, 4, 5, 6}),
+         {3, 2, 1, 255, 3, 2, 1, 255, 3, 2, 1, 255, 6, 5, 4, 255}},
+        {"run-length grey, a run past the end cut", Tga(TgaHeader(11, 8, 0x20), {0xFF, 9}),
+         {9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 255}},
+        {"run-length colour-mapped, bottom first", mapped(9, 0, {0x01, 0, 1, 0x81, 1}).replace(17, 1, 1, '\0'),
+         {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}},
         {"one byte short", Tga(TgaHeader(2, 24, 0x20), std::vector<uint8_t>(bgr.begin(), bgr.end() - 1)), {}},
+        {"run-length data ending early", Tga(TgaHeader(10, 24, 0x20), {0x81, 1, 2, 3, 0x00, 4, 5}), {}},
         {"identifier past the end", Tga(TgaHeader(2, 24, 0x20, 200), bgr), {}},
-        {"run-length coded", Tga(TgaHeader(10, 32, 0x28), bgra), {}},
-        {"16 bits", Tga(TgaHeader(2, 16, 0x20), bgra), {}},
-        {"right to left", Tga(TgaHeader(2, 32, 0x38), bgra), {}},
+        {"colour map past the end", Tga(TgaHeader(1, 8, 0x20, 0, 200, 24), {0, 1, 1, 0}), {}},
+        {"colour-mapped without a map", Tga(TgaHeader(1, 8, 0x20), {0, 1, 1, 0}), {}},
+        {"grey of 24 bits", Tga(TgaHeader(3, 24, 0x20), bgr), {}},
         {"header cut short", Tga(TgaHeader(2, 32, 0x28), {}).substr(0, 17), {}},
     };
     for (const sCase& c : cases) {
@@ -143,6 +151,91 @@ TEST(TextureFile, TgaLayoutsAndRefusals)
     }
 }
 
+// Interlaced images of every shape come out as their rows, whatever passes
+// they have.
+TEST(TextureFile, PngInterlacedShapes)
+{
+    const uint32_t sizes[][2] = {{1, 1}, {2, 1}, {1, 2}, {3, 5}, {9, 9}, {17, 3}};
+    for (const auto& size : sizes) {
+        const uint32_t w = size[0], h = size[1];
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        std::vector<uint8_t> grey(size_t(w) * h), rgba;
+        for (size_t i = 0; i < grey.size(); ++i) {
+            grey[i] = uint8_t(i * 7 + 3);
+            rgba.insert(rgba.end(), {grey[i], grey[i], grey[i], 255});
+        }
+        cImage image;
+        ASSERT_TRUE(image.Decode(Png(w, h, PNG_COLOR_TYPE_GRAY, 8, true, grey))) << image.Error();
+        EXPECT_EQ(Rgba(image), rgba);
+    }
+}
+
+// Chunks the image does not need are skipped without being inflated, and
+// nothing after the last row is inflated: the decode holds no more than the
+// pixels and libpng's own small buffers, though the text and the data past
+// the image would inflate to hundreds of megabytes.
+TEST(TextureFile, PngWorkStopsAtWhatTheImageNeeds)
+{
+    using namespace IMAGEFILES;
+    std::string ancillary;
+    for (int i = 0; i < 16; ++i)
+        ancillary += ZtxtChunk(8u << 20) + ItxtChunk(8u << 20);
+    // A colour profile, a suggested palette (8 bits: R, G, B, A, frequency)
+    // and a chunk of nobody's.
+    ancillary += PngChunk("iCCP", std::string("Profile\0\0", 9) + ZlibZeros(8u << 20));
+    ancillary += PngChunk("sPLT", std::string("Colours\0", 8) + std::string{8, 1, 2, 3, 4, 0, 1});
+    ancillary += PngChunk("teSt", std::string(1000, 'x'));
+    std::string textAfter = PngWithChunksBefore("");
+    textAfter.insert(textAfter.size() - 12, ZtxtChunk(8u << 20));   // before the end chunk
+    const std::vector<uint8_t> twoByTwo = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    struct sCase {
+        const char* what;
+        std::string file;
+        std::vector<uint8_t> rgba;
+    };
+    const sCase cases[] = {
+        {"text, profile, palette and unknown chunks", PngWithChunksBefore(ancillary), twoByTwo},
+        {"text after the image", textAfter, twoByTwo},
+        {"data past the last row", PngWithExtraData(uint64_t(1) << 30), {0, 0, 0, 255}},
+        {"both", PngWithExtraData(uint64_t(1) << 30, ancillary), {0, 0, 0, 255}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage image;
+        ASSERT_TRUE(image.Decode(c.file)) << image.Error();
+        EXPECT_EQ(Rgba(image), c.rgba);
+        EXPECT_LT(image.PeakBytes(), size_t(256) << 10);
+    }
+}
+
+TEST(TextureFile, PngRefusals)
+{
+    using namespace IMAGEFILES;
+    std::vector<uint8_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t((i * 2654435761u) >> 24);
+    const std::string whole = Png(64, 64, PNG_COLOR_TYPE_GRAY, 8, false, noise);
+    std::string badCrc = PngWithChunksBefore("");
+    badCrc[badCrc.size() - 20] ^= 1;   // inside the image data
+    struct sCase {
+        const char* what;
+        std::string file;
+        const char* refusal;
+    };
+    const sCase cases[] = {
+        {"cut inside the image data", whole.substr(0, whole.size() - 40), "PNG: file ends before the image does"},
+        {"unknown critical chunk", PngWithChunksBefore(PngChunk("CRIT", "x")), "PNG: "},
+        {"damaged image data", badCrc, "PNG: "},
+        {"only the signature", whole.substr(0, 8), "PNG file without an image header"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage image;
+        EXPECT_FALSE(image.Decode(c.file));
+        EXPECT_NE(image.Error().find(c.refusal), std::string::npos) << image.Error();
+    }
+}
+
 // The size comes from the header: a larger image is refused before any
 // memory is taken for it.
 TEST(TextureFile, SizeLimitIsCheckedBeforeDecoding)
@@ -154,10 +247,10 @@ TEST(TextureFile, SizeLimitIsCheckedBeforeDecoding)
         const char* refusal;   // null: loads
     };
     const sCase cases[] = {
-        {"widest PNG", PngBytes(side, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side)), nullptr},
-        {"too wide PNG", PngBytes(side + 1, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side + 1)),
+        {"widest PNG", Png(side, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side)), nullptr},
+        {"too wide PNG", Png(side + 1, 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side + 1)),
          "declares 4097 x 1 pixels"},
-        {"too tall PNG", PngBytes(1, side + 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side + 1)),
+        {"too tall PNG", Png(1, side + 1, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(side + 1)),
          "declares 1 x 4097 pixels"},
         {"TGA of no pixels", Tga({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 32, 0x28}, {}),
          "declares 0 x 1 pixels"},
@@ -195,25 +288,41 @@ TEST(TextureFile, DecodeBudgetRefusesBlocksBeyondItsCap)
     budget.Free(nullptr);
     EXPECT_EQ(budget.InUse(), 0u);
     EXPECT_EQ(budget.Peak(), 100u);
+
+    // Large blocks (an image's pixels) are counted and given back the same
+    // way, and hold what is written to them from end to end.
+    D3DX::cDecodeBudget large(64u << 20);
+    const size_t bytes = (16u << 20) + 3;
+    unsigned char* pixels = static_cast<unsigned char*>(large.Allocate(bytes));
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % alignof(std::max_align_t), 0u);
+    pixels[0] = 1;
+    pixels[bytes - 1] = 2;
+    EXPECT_EQ(pixels[0] + pixels[bytes - 1], 3);
+    EXPECT_EQ(large.InUse(), bytes);
+    EXPECT_EQ(large.Allocate(48u << 20), nullptr);
+    large.Free(pixels);
+    EXPECT_EQ(large.InUse(), 0u);
 }
 
-// The files that once crashed or stalled the decoder: each is refused, with
-// the reason, and no decode took more than a little memory.
-TEST(TextureFile, FoundFilesAreRefusedWithinTheBudget)
+// The files that once crashed or stalled a decoder: each is refused with
+// its reason, or decoded, within the budget.
+TEST(TextureFile, FoundFilesAreHandledWithinTheBudget)
 {
     cGfxApp app;
     ASSERT_TRUE(app.ok());
     const std::string folder = std::string(KESTRELON_SOURCE_DIR) + "/tests/fuzz/corpus/texture/";
     struct sCase {
         const char* file;
-        const char* refusal;
+        const char* refusal;   // null: decoded
     };
     const sCase cases[] = {
-        {"gif-huge-canvas-15bytes.gif", "not a PNG"},
-        {"jpeg-huffman-index.jpg", "not a PNG"},
-        {"pnm16-overread.pgm", "not a PNG"},
+        {"gif-huge-canvas-15bytes.gif", "not an image of a type that is read"},
+        {"jpeg-huffman-index.jpg", "JPEG: "},
+        {"pnm16-overread.pgm", nullptr},
         {"png-empty-idat-nullmemcpy.png", "PNG: "},
-        {"tga-74bytes-3072x14668.tga", "declares 3072 x 14668 pixels"},
+        {"png-broken-chunks-after-rows-endless.png", nullptr},
+        {"tga-74bytes-3072x14668.tga", "TGA file ends inside its header or colour map"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -224,12 +333,43 @@ TEST(TextureFile, FoundFilesAreRefusedWithinTheBudget)
         const HRESULT hr = D3DXCreateTextureFromFileExA(
             app.device(), (std::string("data\\texture\\") + c.file).c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0, 0,
             D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
-        EXPECT_EQ(hr, D3DXERR_INVALIDDATA);
-        EXPECT_EQ(texture, nullptr);
         const D3DX::sTextureFileResult& result = D3DX::LastTextureFile();
-        EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
-        EXPECT_LT(result.decodePeakBytes, size_t(1) << 20);
+        if (c.refusal) {
+            EXPECT_EQ(hr, D3DXERR_INVALIDDATA);
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
+        } else {
+            EXPECT_EQ(hr, D3D_OK) << result.error;
+            ASSERT_NE(texture, nullptr);
+            texture->Release();
+        }
+        EXPECT_LE(result.decodePeakBytes, cImage::kMaxDecodeBytes);
     }
+}
+
+// The largest image loads at its own size: the file cap leaves room for it.
+TEST(TextureFile, LargestImageLoadsAtItsOwnSize)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    const uint16_t side = uint16_t(cImage::kMaxSide);
+    std::vector<uint8_t> header = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(side), uint8_t(side >> 8),
+                                   uint8_t(side), uint8_t(side >> 8), 32, 0x28};
+    std::string file(header.begin(), header.end());
+    file.resize(file.size() + size_t(side) * side * 4, char(0x80));
+    app.WriteFile("big.tga", file);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileExA(app.device(), "data\\texture\\big.tga", D3DX_DEFAULT, D3DX_DEFAULT, 0, 0,
+                                          D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                          nullptr, &texture),
+              D3D_OK)
+        << D3DX::LastTextureFile().error;
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, cImage::kMaxSide);
+    EXPECT_EQ(desc.Height, cImage::kMaxSide);
+    EXPECT_LE(D3DX::LastTextureFile().decodePeakBytes, cImage::kMaxDecodeBytes);
+    texture->Release();
 }
 
 // Through the texture cache: the error text the player sees, and the reason
@@ -238,7 +378,7 @@ TEST(TextureFile, RefusedFileEndsTheRunWithItsReasonLogged)
 {
     cGfxApp app;
     ASSERT_TRUE(app.ok());
-    app.WriteFile("hud3.png", PngBytes(cImage::kMaxSide + 1, 1, PNG_COLOR_TYPE_GRAY, 8, false,
+    app.WriteFile("hud3.png", Png(cImage::kMaxSide + 1, 1, PNG_COLOR_TYPE_GRAY, 8, false,
                                        std::vector<uint8_t>(cImage::kMaxSide + 1)));
     EXPECT_EQ(app.textures().GetTexture(1, 3), nullptr);
     EXPECT_EQ(app.resource().errortext_, "Unable to load texture file: hud3");

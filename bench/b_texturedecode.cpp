@@ -1,0 +1,154 @@
+// Texture-file decoding at its worst: files built to cost a decoder much
+// work (text chunks that inflate to megabytes, image data that goes on far
+// past the last row, runs and scans without end) and the largest images of
+// each type, each decoded (or refused) from memory. The goal is at most a
+// second of CPU for any file up to the file cap. A plain 1024 x 1024 PNG is
+// the reference in the same run.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3dx_image.h"
+#include "t_imagefiles.h"
+
+namespace {
+
+using namespace IMAGEFILES;
+
+const uint32_t kSide = 4096;
+
+std::vector<uint8_t> Noise(size_t bytes)
+{
+    std::vector<uint8_t> out(bytes);
+    uint32_t x = 12345;
+    for (uint8_t& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 24);
+    }
+    return out;
+}
+
+std::string Repeat(const std::string& part, size_t count)
+{
+    std::string out;
+    out.reserve(part.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        out += part;
+    return out;
+}
+
+// Each file is built once, on first use.
+const std::string& File(const std::string& name)
+{
+    static std::map<std::string, std::string> files;
+    auto found = files.find(name);
+    if (found != files.end())
+        return found->second;
+    std::string& f = files[name];
+    if (name == "png reference 1024") {
+        f = Png(1024, 1024, PNG_COLOR_TYPE_RGB, 8, false, Noise(1024 * 1024 * 3));
+    } else if (name == "png 100 zTXt") {
+        f = PngWithChunksBefore(Repeat(ZtxtChunk(8u << 20), 100));
+    } else if (name == "png 1000 zTXt") {
+        f = PngWithChunksBefore(Repeat(ZtxtChunk(8u << 20), 1000));
+    } else if (name == "png 1000 iTXt") {
+        f = PngWithChunksBefore(Repeat(ItxtChunk(8u << 20), 1000));
+    } else if (name == "png 1x1, 1 GiB past the row") {
+        f = PngWithExtraData(uint64_t(1) << 30);
+    } else if (name == "png 1x1, 16 GiB past the row") {
+        f = PngWithExtraData(uint64_t(16) << 30);
+    } else if (name == "png 64 MiB: 1000 zTXt, 56 GiB past the row") {
+        f = PngWithExtraData(uint64_t(56) << 30, Repeat(ZtxtChunk(8u << 20), 1000));
+    } else if (name == "png 97 MiB of empty unknown chunks") {
+        f = PngWithChunksBefore(Repeat(PngChunk("teSt", ""), (97u << 20) / 12 - 10));
+    } else if (name == "png 4096 rgba") {
+        f = Png(kSide, kSide, PNG_COLOR_TYPE_RGBA, 8, false, Noise(size_t(kSide) * kSide * 4));
+    } else if (name == "jpeg 4096 baseline") {
+        f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false);
+    } else if (name == "jpeg 1024 progressive, 100 scans") {
+        const std::string p = Jpeg(1024, 1024, Noise(1024 * 1024 * 3), false, true);
+        const size_t last = p.rfind("\xFF\xDA");
+        f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
+    } else if (name == "jpeg 2048 progressive") {
+        f = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
+    } else if (name == "jpeg 2048 progressive, 100 scans") {
+        const std::string p = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
+        const size_t last = p.rfind("\xFF\xDA");
+        f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
+    } else if (name == "tga 4096 32-bit") {
+        f = std::string{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
+            std::string(size_t(kSide) * kSide * 4, 'x');
+    } else if (name == "tga 4096 run-length, 97 MiB") {
+        f = std::string{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
+            Repeat(std::string{char(0xFF), 1, 2, 3, 4}, (97u << 20) / 5 - 10);
+    } else if (name == "bmp 4096 rle8, 97 MiB of literals") {
+        const std::string literal = std::string{0, char(255)} + std::string(256, 1);
+        const std::string bits = Repeat(literal, (97u << 20) / literal.size() - 10);
+        f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
+            Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
+            Le32(0) + std::string(1024, '\x40') + bits;
+    } else if (name == "dds 4096 a8r8g8b8 with mips") {
+        size_t bytes = 0;
+        for (uint32_t s = kSide; s >= 1; s /= 2)
+            bytes += size_t(s) * s * 4;
+        f = "DDS " + Le32(124) + Le32(0x2100F) + Le32(kSide) + Le32(kSide) + Le32(kSide * 4) + Le32(0) + Le32(13);
+        f.resize(76, '\0');
+        f += Le32(32) + Le32(0x41) + Le32(0) + Le32(32) + Le32(0xFF0000) + Le32(0xFF00) + Le32(0xFF) +
+             Le32(0xFF000000) + Le32(0x401008) + std::string(16, '\0') + std::string(bytes, 'x');
+    } else if (name == "dds 4096 dxt5") {
+        f = "DDS " + Le32(124) + Le32(0x81007) + Le32(kSide) + Le32(kSide) + Le32(kSide * kSide) + Le32(0) + Le32(0);
+        f.resize(76, '\0');
+        f += Le32(32) + Le32(0x4) + "DXT5" + std::string(20, '\0') + Le32(0x1000) + std::string(16, '\0');
+        const std::vector<uint8_t> blocks = Noise(size_t(kSide) * kSide);
+        f += std::string(blocks.begin(), blocks.end());
+    } else if (name == "ppm 4096 16-bit") {
+        f = "P6 4096 4096 65535\n" + std::string(size_t(kSide) * kSide * 6, 'x');
+    }
+    return f;
+}
+
+void BM_Decode(benchmark::State& state, const std::string& name)
+{
+    const std::string& file = File(name);
+    bool decoded = false;
+    for (auto _ : state) {
+        D3DX::cImage image;
+        decoded = image.Decode(file);
+        benchmark::DoNotOptimize(image.Rgba());
+    }
+    state.counters["file_MiB"] = double(file.size()) / (1 << 20);
+    state.counters["decoded"] = decoded ? 1 : 0;
+}
+
+const char* const kFiles[] = {
+    "png reference 1024",
+    "png 100 zTXt",
+    "png 1000 zTXt",
+    "png 1000 iTXt",
+    "png 1x1, 1 GiB past the row",
+    "png 1x1, 16 GiB past the row",
+    "png 64 MiB: 1000 zTXt, 56 GiB past the row",
+    "png 97 MiB of empty unknown chunks",
+    "png 4096 rgba",
+    "jpeg 4096 baseline",
+    "jpeg 1024 progressive, 100 scans",
+    "jpeg 2048 progressive",
+    "jpeg 2048 progressive, 100 scans",
+    "tga 4096 32-bit",
+    "tga 4096 run-length, 97 MiB",
+    "bmp 4096 rle8, 97 MiB of literals",
+    "dds 4096 a8r8g8b8 with mips",
+    "dds 4096 dxt5",
+    "ppm 4096 16-bit",
+};
+
+const int kRegistered = [] {
+    for (const char* name : kFiles)
+        benchmark::RegisterBenchmark(name, BM_Decode, std::string(name))->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace

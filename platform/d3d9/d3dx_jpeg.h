@@ -1,0 +1,36 @@
+#pragma once
+// JPEG files through the system's libjpeg-turbo: baseline, extended and
+// progressive, grey and colour (YCbCr or RGB), decoded to 8-bit RGBA.
+// libjpeg's own memory is held to what is left of the decode budget, and a
+// progressive file to a number of scans no encoder comes near.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace D3DX {
+
+class cDecodeBudget;
+
+// True when `data` starts with a JPEG start-of-image marker.
+bool IsJpeg(const unsigned char* data, size_t size);
+
+// The size the first frame header declares, found by walking the markers
+// before it; false (with the reason) when there is none.
+bool ReadJpegSize(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error);
+
+// The image of the size ReadJpegSize read as RGBA bytes, rows top first, in
+// a block of `budget`; null (with libjpeg's reason) for a damaged file or
+// memory the budget refuses.
+unsigned char* DecodeJpeg(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
+                          cDecodeBudget& budget, std::string* error);
+
+// Progressive files with more scans than this are refused: each scan may go
+// over the whole image once more.
+constexpr int kMaxJpegScans = 100;
+// Nor may the scans together go over more 8 x 8 blocks than this: a usual
+// progressive file goes over each block four to six times (1.6 million in
+// all for the largest progressive image the budget holds, about 350,000
+// blocks).
+constexpr uint64_t kMaxJpegBlockVisits = 2000000;
+
+} // namespace D3DX

@@ -1,0 +1,197 @@
+#include "t_imagefiles.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+
+namespace IMAGEFILES {
+
+namespace {
+
+void Append(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+std::string BigEndian(uint32_t v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return std::string(b, 4);
+}
+
+// Raw deflate blocks (no zlib header, not final) of `bytes` zeros, ending
+// byte-aligned, so that copies of them may follow one another.
+std::string ZeroBlocks(size_t bytes)
+{
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> zeros(bytes, 0), out(bytes / 100 + 4096);
+    z.next_in = zeros.data();
+    z.avail_in = uInt(bytes);
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    std::string blocks(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+    deflateEnd(&z);
+    return blocks;
+}
+
+} // namespace
+
+std::string Le16(uint32_t v)
+{
+    return std::string{char(v), char(v >> 8)};
+}
+
+std::string Le32(uint32_t v)
+{
+    return Le16(v) + Le16(v >> 16);
+}
+
+// Made of copies of one run of blocks.
+std::string ZlibZeros(uint64_t inflated)
+{
+    const size_t kRun = 1u << 20;
+    std::string stream("\x78\xDA", 2);
+    const std::string run = ZeroBlocks(kRun);
+    for (uint64_t done = 0; done < inflated;) {
+        const uint64_t part = inflated - done < kRun ? inflated - done : kRun;
+        stream += part == kRun ? run : ZeroBlocks(size_t(part));
+        done += part;
+    }
+    stream += std::string("\x03\x00", 2);   // final, empty block
+    // Adler-32 of zeros: the sum stays 1, the sum of sums counts them.
+    stream += BigEndian(uint32_t(inflated % 65521) << 16 | 1);
+    return stream;
+}
+
+namespace {
+
+std::string Compressed(const std::string& bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              uLong(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+std::string Ihdr(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour)
+{
+    return PngChunk("IHDR", BigEndian(width) + BigEndian(height) + std::string{char(depth), char(colour), 0, 0, 0});
+}
+
+const char kSignature[] = "\x89PNG\r\n\x1A\n";
+
+} // namespace
+
+std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
+                const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette,
+                const std::vector<uint8_t>& transparency)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, Append, nullptr);
+    png_set_IHDR(png, info, width, height, bitDepth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    for (const sPngColour& c : palette)
+        colours.push_back(png_color{c.red, c.green, c.blue});
+    if (!colours.empty())
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
+    if (!transparency.empty())
+        png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers(height);
+    for (uint32_t y = 0; y < height; ++y)
+        pointers[y] = const_cast<png_bytep>(rows.data()) + y * (rows.size() / height);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    for (int i = 0; i < c.num_components; ++i)
+        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(width) * c.input_components);
+    while (c.next_scanline < height) {
+        for (uint32_t x = 0; x < width; ++x)
+            for (int k = 0; k < c.input_components; ++k)
+                row[x * c.input_components + k] = rgb[(size_t(c.next_scanline) * width + x) * 3 + k];
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+std::string PngChunk(const char* type, const std::string& data)
+{
+    std::string body = std::string(type, 4) + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return BigEndian(uint32_t(data.size())) + body + BigEndian(uint32_t(crc));
+}
+
+std::string PngWithChunksBefore(const std::string& before)
+{
+    std::string rows;
+    for (int y = 0; y < 2; ++y) {
+        rows += '\0';   // no filter
+        for (int i = 0; i < 8; ++i)
+            rows += char(y * 8 + i + 1);
+    }
+    return std::string(kSignature, 8) + Ihdr(2, 2, 8, 6) + before + PngChunk("IDAT", Compressed(rows)) +
+           PngChunk("IEND", "");
+}
+
+std::string ZtxtChunk(size_t inflated)
+{
+    return PngChunk("zTXt", std::string("Comment\0\0", 9) + ZlibZeros(inflated));
+}
+
+std::string ItxtChunk(size_t inflated)
+{
+    // Keyword, compressed, method 0, no language, no translated keyword.
+    return PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + ZlibZeros(inflated));
+}
+
+std::string PngWithExtraData(uint64_t inflated, const std::string& before)
+{
+    // The one row is a filter byte and a black texel: zeros, like the rest.
+    const std::string stream = ZlibZeros(inflated);
+    std::string idat;
+    const size_t kChunk = 1u << 20;
+    for (size_t at = 0; at < stream.size(); at += kChunk)
+        idat += PngChunk("IDAT", stream.substr(at, kChunk));
+    return std::string(kSignature, 8) + Ihdr(1, 1, 8, 0) + before + idat + PngChunk("IEND", "");
+}
+
+} // namespace IMAGEFILES

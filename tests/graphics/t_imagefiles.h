@@ -1,0 +1,46 @@
+#pragma once
+// Image files made in memory, for the texture-file tests and the decode
+// benchmark: well-formed files of each type the loader reads, and crafted
+// PNG files that cost a careless decoder much time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace IMAGEFILES {
+
+// Numbers as little-endian bytes, as most image headers store them.
+std::string Le16(uint32_t v);
+std::string Le32(uint32_t v);
+
+// A PNG file of `rows` (height rows of equal length, as the format stores
+// them) written by libpng.
+struct sPngColour {
+    uint8_t red, green, blue;
+};
+std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
+                const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette = {},
+                const std::vector<uint8_t>& transparency = {});
+
+// A JPEG file of `rgb` (width × height × 3 bytes; only the first of each
+// three is used for grey) written by libjpeg at quality 100, without
+// subsampling.
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive);
+
+// A zlib stream that inflates to `inflated` zero bytes, about a thousandth
+// of their size.
+std::string ZlibZeros(uint64_t inflated);
+// A PNG chunk: length, type, data, CRC.
+std::string PngChunk(const char* type, const std::string& data);
+// A 2 x 2 RGBA PNG (texels 1, 2, 3, 4 / 5, 6, 7, 8 / ...) with `before`
+// (whole chunks) between its header and its image data.
+std::string PngWithChunksBefore(const std::string& before);
+// A zTXt chunk whose text inflates to `inflated` bytes.
+std::string ZtxtChunk(size_t inflated);
+// An iTXt chunk, compressed, whose text inflates to `inflated` bytes.
+std::string ItxtChunk(size_t inflated);
+// A 1 x 1 grey PNG (one black texel) whose image data goes on to inflate to
+// `inflated` bytes in all, with `before` between its header and its image
+// data. The compressed stream is well formed.
+std::string PngWithExtraData(uint64_t inflated, const std::string& before = std::string());
+
+} // namespace IMAGEFILES

@@ -1,0 +1,323 @@
+// Texture files of the types beside PNG and TGA: BMP, DDS, PGM/PPM and JPEG,
+// each as a table of small files decoded texel by texel, and their
+// refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3d9/d3dx_jpeg.h"
+#include "t_imagefiles.h"
+
+using D3DX::cImage;
+using IMAGEFILES::Le16;
+using IMAGEFILES::Le32;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Str(const Bytes& b)
+{
+    return std::string(b.begin(), b.end());
+}
+
+// A file case: texels (0, 0), (1, 0), (0, 1), (1, 1) of a 2 x 2 image; no
+// texels: refused, with `refusal` in the reason.
+struct sCase {
+    const char* what;
+    std::string file;
+    Bytes rgba;
+    const char* refusal = "";
+};
+
+void Check(const sCase& c)
+{
+    SCOPED_TRACE(c.what);
+    cImage image;
+    const bool decoded = image.Decode(c.file);
+    ASSERT_EQ(decoded, !c.rgba.empty()) << image.Error();
+    if (!decoded) {
+        EXPECT_NE(image.Error().find(c.refusal), std::string::npos) << image.Error();
+        EXPECT_EQ(image.Rgba(), nullptr);
+        return;
+    }
+    ASSERT_EQ(image.Width(), 2u);
+    ASSERT_EQ(image.Height(), 2u);
+    EXPECT_EQ(Bytes(image.Rgba(), image.Rgba() + 16), c.rgba);
+}
+
+// A BMP file: the file header, a bitmap header of `headerBytes` (12, 40, 108
+// or 124) for a 2 x `height` image, `afterHeader` (masks, palette) and the
+// pixels.
+std::string Bmp(uint32_t headerBytes, int32_t height, uint16_t bits, uint32_t compression, const Bytes& masks,
+                uint32_t coloursUsed, const Bytes& afterHeader, const Bytes& pixels)
+{
+    std::string h;
+    if (headerBytes == 12) {
+        h = Le32(12) + Le16(2) + Le16(uint16_t(height)) + Le16(1) + Le16(bits);
+    } else {
+        h = Le32(headerBytes) + Le32(2) + Le32(uint32_t(height)) + Le16(1) + Le16(bits) + Le32(compression) +
+            Le32(uint32_t(pixels.size())) + Le32(2835) + Le32(2835) + Le32(coloursUsed) + Le32(0);
+        h += Str(masks);
+        h.resize(headerBytes, '\0');
+    }
+    const uint32_t first = uint32_t(14 + h.size() + afterHeader.size());
+    return "BM" + Le32(uint32_t(first + pixels.size())) + Le32(0) + Le32(first) + h + Str(afterHeader) +
+           Str(pixels);
+}
+
+// Palette entries B, G, R, 0: red, blue, green, white.
+const Bytes kPalette = {0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0};
+const Bytes kRed = {255, 0, 0, 255}, kBlue = {0, 0, 255, 255}, kGreen = {0, 255, 0, 255}, kWhite = {255, 255, 255, 255};
+
+Bytes Texels(std::initializer_list<Bytes> texels)
+{
+    Bytes out;
+    for (const Bytes& t : texels)
+        out.insert(out.end(), t.begin(), t.end());
+    return out;
+}
+
+} // namespace
+
+TEST(TextureType, Bmp)
+{
+    const Bytes none;
+    const Bytes rle8 = {2, 1, 0, 0, 1, 2, 1, 3, 0, 1};   // bottom: blue blue; top: green white
+    const sCase cases[] = {
+        {"1 bit, bottom first", Bmp(40, 2, 1, 0, none, 2, kPalette, {0x80, 0, 0, 0, 0x40, 0, 0, 0}),
+         Texels({kRed, kBlue, kBlue, kRed})},
+        {"4 bits, top first", Bmp(40, -2, 4, 0, none, 4, kPalette, {0x23, 0, 0, 0, 0x10, 0, 0, 0}),
+         Texels({kGreen, kWhite, kBlue, kRed})},
+        {"8 bits", Bmp(40, 2, 8, 0, none, 4, kPalette, {3, 2, 0, 0, 0, 1, 0, 0}),
+         Texels({kRed, kBlue, kWhite, kGreen})},
+        {"8 bits, an index past the palette", Bmp(40, 2, 8, 0, none, 2, Bytes(kPalette.begin(), kPalette.begin() + 8),
+                                                  {3, 1, 0, 0, 0, 1, 0, 0}),
+         Texels({kRed, kBlue, {0, 0, 0, 255}, kBlue})},
+        {"oldest header, 3-byte palette", Bmp(12, 2, 8, 0, none, 0, {0, 0, 255, 255, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 0}),
+         Texels({kRed, kBlue, kBlue, kRed})},
+        {"16 bits, 5-5-5", Bmp(40, 2, 16, 0, none, 0, none, {0x1F, 0, 0xFF, 0x7F, 0, 0x7C, 0xE0, 0x03}),
+         Texels({kRed, kGreen, kBlue, kWhite})},
+        {"16 bits, 5-6-5 bit fields after the header",
+         Bmp(40, -2, 16, 3, none, 0, {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
+             {0, 0xF8, 0xE0, 0x07, 0x1F, 0, 0xFF, 0xFF}),
+         Texels({kRed, kGreen, kBlue, kWhite})},
+        {"24 bits, rows padded", Bmp(40, 2, 24, 0, none, 0, none, {9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}),
+         Bytes{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
+        {"32 bits, the fourth byte unused", Bmp(40, -2, 32, 0, none, 0, none,
+                                                {3, 2, 1, 9, 6, 5, 4, 9, 9, 8, 7, 9, 12, 11, 10, 9}),
+         Bytes{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
+        {"32 bits, masks with alpha in a version 5 header",
+         Bmp(124, -2, 32, 3, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0xFF}, 0, none,
+             {3, 2, 1, 0, 6, 5, 4, 64, 9, 8, 7, 128, 12, 11, 10, 255}),
+         Bytes{1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255}},
+        {"32 bits, four masks after the header, R G B A order",
+         Bmp(40, -2, 32, 6, none, 0, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF},
+             {1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255}),
+         Bytes{1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255}},
+        {"RLE8 runs", Bmp(40, 2, 8, 1, none, 4, kPalette, rle8), Texels({kGreen, kWhite, kBlue, kBlue})},
+        // Move to the top row's second texel; the rest keep entry 0.
+        {"RLE8 move and early end", Bmp(40, 2, 8, 1, none, 4, kPalette, {0, 2, 1, 1, 1, 3, 0, 1}),
+         Texels({kRed, kWhite, kRed, kRed})},
+        // Three literal indices in a row of two: the third is cut.
+        {"RLE8 literal past the row end", Bmp(40, 2, 8, 1, none, 4, kPalette, {0, 3, 1, 2, 3, 0, 0, 0, 2, 0, 0, 1}),
+         Texels({kRed, kRed, kBlue, kGreen})},
+        {"RLE4 runs and literals", Bmp(40, 2, 4, 2, none, 4, kPalette, {2, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 1}),
+         Texels({kWhite, kGreen, kBlue, kGreen})},
+        {"rows missing", Bmp(40, 2, 8, 0, none, 4, kPalette, {0, 1, 0, 0}), {}, "fewer rows"},
+        {"RLE rows top first", Bmp(40, -2, 8, 1, none, 4, kPalette, rle8), {}, "top first"},
+        {"RLE data ending before the image", Bmp(40, 2, 8, 1, none, 4, kPalette, {2, 1, 0, 0}), {}, "ends before"},
+        {"JPEG inside", Bmp(40, 2, 24, 4, none, 0, none, Bytes(16)), {}, "compression not read"},
+        {"2 bits", Bmp(40, 2, 2, 0, none, 4, kPalette, Bytes(8)), {}, "bits per pixel"},
+        {"header cut short", Bmp(40, 2, 24, 0, none, 0, none, Bytes(16)).substr(0, 30), {}, "cut short"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+}
+
+namespace {
+
+// A DDS file of a 2 x 2 texture.
+std::string Dds(uint32_t flags, const char* fourCc, uint32_t bits, std::vector<uint32_t> masks, const Bytes& data,
+                uint32_t mips = 0, uint32_t caps2 = 0)
+{
+    masks.resize(4, 0);
+    std::string h = "DDS " + Le32(124) + Le32(0x1007 | (mips ? 0x20000 : 0)) + Le32(2) + Le32(2) + Le32(0) +
+                    Le32(0) + Le32(mips);
+    h.resize(76, '\0');
+    h += Le32(32) + Le32(flags) + (fourCc ? std::string(fourCc, 4) : Le32(0)) + Le32(bits);
+    for (uint32_t m : masks)
+        h += Le32(m);
+    h += Le32(0x1000) + Le32(caps2) + Le32(0) + Le32(0) + Le32(0);
+    return h + Str(data);
+}
+
+constexpr uint32_t kRgb = 0x40, kAlphaPixels = 0x1, kFourCc = 0x4, kLuminance = 0x20000, kAlphaOnly = 0x2;
+const std::vector<uint32_t> kArgb = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+const Bytes kBgra = {3, 2, 1, 0, 6, 5, 4, 64, 9, 8, 7, 128, 12, 11, 10, 255};
+// DXT colour block: red, blue; texel indices 0, 1 / 2, 3 in the top-left
+// corner.
+const Bytes kColourBlock = {0x00, 0xF8, 0x1F, 0x00, 0x04, 0x0E, 0, 0};
+
+Bytes Concat(const Bytes& a, const Bytes& b)
+{
+    Bytes out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+} // namespace
+
+TEST(TextureType, Dds)
+{
+    const Bytes blueRed = {0x1F, 0x00, 0x00, 0xF8, 0x04, 0x0E, 0, 0};
+    const sCase cases[] = {
+        {"A8R8G8B8", Dds(kRgb | kAlphaPixels, nullptr, 32, kArgb, kBgra),
+         Bytes{1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255}},
+        {"A8R8G8B8 with its mip chain", Dds(kRgb | kAlphaPixels, nullptr, 32, kArgb, Concat(kBgra, {1, 1, 1, 1}), 2),
+         Bytes{1, 2, 3, 0, 4, 5, 6, 64, 7, 8, 9, 128, 10, 11, 12, 255}},
+        {"X8R8G8B8", Dds(kRgb, nullptr, 32, kArgb, kBgra),
+         Bytes{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
+        {"R8G8B8", Dds(kRgb, nullptr, 24, kArgb, {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}),
+         Bytes{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
+        {"R5G6B5", Dds(kRgb, nullptr, 16, {0xF800, 0x07E0, 0x001F}, {0, 0xF8, 0xE0, 0x07, 0x1F, 0, 0xFF, 0xFF}),
+         Texels({kRed, kGreen, kBlue, kWhite})},
+        {"A1R5G5B5", Dds(kRgb | kAlphaPixels, nullptr, 16, {0x7C00, 0x03E0, 0x001F, 0x8000},
+                         {0, 0x7C, 0xE0, 0x83, 0x1F, 0, 0xFF, 0xFF}),
+         Bytes{255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255}},
+        {"L8", Dds(kLuminance, nullptr, 8, {0xFF}, {0, 50, 100, 255}),
+         Bytes{0, 0, 0, 255, 50, 50, 50, 255, 100, 100, 100, 255, 255, 255, 255, 255}},
+        {"A8", Dds(kAlphaOnly, nullptr, 8, {0, 0, 0, 0xFF}, {0, 50, 100, 255}),
+         Bytes{0, 0, 0, 0, 0, 0, 0, 50, 0, 0, 0, 100, 0, 0, 0, 255}},
+        {"DXT1, four colours", Dds(kFourCc, "DXT1", 0, {}, kColourBlock),
+         Bytes{255, 0, 0, 255, 0, 0, 255, 255, 170, 0, 85, 255, 85, 0, 170, 255}},
+        {"DXT1, three colours and transparent", Dds(kFourCc, "DXT1", 0, {}, blueRed),
+         Bytes{0, 0, 255, 255, 255, 0, 0, 255, 127, 0, 127, 255, 0, 0, 0, 0}},
+        {"DXT3", Dds(kFourCc, "DXT3", 0, {}, Concat({0x8F, 0, 0x30, 0, 0, 0, 0, 0}, kColourBlock)),
+         Bytes{255, 0, 0, 255, 0, 0, 255, 136, 170, 0, 85, 0, 85, 0, 170, 51}},
+        {"DXT5", Dds(kFourCc, "DXT5", 0, {}, Concat({255, 0, 0x08, 0xA0, 0x03, 0, 0, 0}, kColourBlock)),
+         Bytes{255, 0, 0, 255, 0, 0, 255, 0, 170, 0, 85, 218, 85, 0, 170, 36}},
+        {"DXT5, six alpha values and 0 and 255", Dds(kFourCc, "DXT5", 0, {}, Concat({0, 100, 0x37, 0xD0, 0x00, 0, 0, 0}, kColourBlock)),
+         Bytes{255, 0, 0, 255, 0, 0, 255, 0, 170, 0, 85, 80, 85, 0, 170, 100}},
+        {"top level cut short", Dds(kFourCc, "DXT5", 0, {}, kColourBlock), {}, "fewer pixels"},
+        {"cube map", Dds(kRgb, nullptr, 32, kArgb, kBgra, 0, 0x200), {}, "cube maps"},
+        {"other compression", Dds(kFourCc, "DX10", 0, {}, Bytes(64)), {}, "not read"},
+        {"12 bits", Dds(kRgb, nullptr, 12, kArgb, kBgra), {}, "pixel format"},
+        {"header cut short", Dds(kRgb, nullptr, 32, kArgb, kBgra).substr(0, 100), {}, "header"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+}
+
+TEST(TextureType, PgmAndPpm)
+{
+    const sCase cases[] = {
+        {"P6", "P6\n2 2\n255\n" + Str({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+         Bytes{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}},
+        {"P5 with comments", "P5 # grey\n# made by hand\n2\t2\r\n255 " + Str({0, 50, 100, 255}),
+         Bytes{0, 0, 0, 255, 50, 50, 50, 255, 100, 100, 100, 255, 255, 255, 255, 255}},
+        {"P5 of 4 bits, a sample over the largest", "P5 2 2 15\n" + Str({0, 15, 7, 20}),
+         Bytes{0, 0, 0, 255, 255, 255, 255, 255, 119, 119, 119, 255, 255, 255, 255, 255}},
+        {"P6 of 16 bits", "P6 2 2 65535\n" + Str({0xFF, 0xFF, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00,
+                                                    0xFF, 0, 1, 0, 0, 0, 0}),
+         Bytes{255, 128, 0, 255, 0, 0, 0, 255, 0, 0, 1, 255, 0, 0, 0, 255}},
+        {"P5 of 10 bits", "P5 2 2 1000\n" + Str({0x03, 0xE8, 0x01, 0xF4, 0, 0, 0, 4}),
+         Bytes{255, 255, 255, 255, 128, 128, 128, 255, 0, 0, 0, 255, 1, 1, 1, 255}},
+        {"a sample missing", "P5 2 2 255\n" + Str({1, 2, 3}), {}, "fewer samples"},
+        {"16-bit sample cut in half", "P5 2 2 65535\n" + Str({1, 2, 3, 4, 5, 6, 7}), {}, "fewer samples"},
+        {"largest value 0", "P5 2 2 0\n" + Str({1, 2, 3, 4}), {}, "between 1 and 65535"},
+        {"largest value over 16 bits", "P5 2 2 65536\n" + Str(Bytes(8)), {}, "between 1 and 65535"},
+        {"no largest value", "P5 2 2\n", {}, "damaged header"},
+        {"a number of ten digits", "P5 2 0000000002 255\n" + Str(Bytes(4)), {}, "damaged header"},
+        {"plain-text samples", "P2 2 2 255\n1 2 3 4\n", {}, "not an image of a type that is read"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+}
+
+namespace {
+
+// A 16 x 16 picture of four flat 8 x 8 blocks: red, green / blue, white (or
+// four greys), so that JPEG keeps each block's colour.
+Bytes Quarters(bool grey)
+{
+    const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t greys[4] = {0, 80, 160, 255};
+    Bytes rgb;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int q = (y / 8) * 2 + x / 8;
+            for (int k = 0; k < 3; ++k)
+                rgb.push_back(grey ? greys[q] : colours[q][k]);
+        }
+    return rgb;
+}
+
+} // namespace
+
+// JPEG is lossy: each texel within a few steps of the picture.
+TEST(TextureType, JpegKinds)
+{
+    struct sJpegCase {
+        const char* what;
+        bool grey, progressive;
+    };
+    const sJpegCase cases[] = {
+        {"baseline colour", false, false},
+        {"progressive colour", false, true},
+        {"baseline grey", true, false},
+        {"progressive grey", true, true},
+    };
+    for (const sJpegCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes rgb = Quarters(c.grey);
+        cImage image;
+        ASSERT_TRUE(image.Decode(IMAGEFILES::Jpeg(16, 16, rgb, c.grey, c.progressive))) << image.Error();
+        ASSERT_EQ(image.Width(), 16u);
+        ASSERT_EQ(image.Height(), 16u);
+        int worst = 0;
+        for (size_t i = 0; i < 256; ++i) {
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(image.Rgba()[i * 4 + k]) - int(rgb[i * 3 + k])));
+            EXPECT_EQ(image.Rgba()[i * 4 + 3], 255);
+        }
+        EXPECT_LE(worst, 4);
+    }
+}
+
+TEST(TextureType, JpegRefusals)
+{
+    const std::string progressive = IMAGEFILES::Jpeg(16, 16, Quarters(false), false, true);
+    // The last scan again and again, each one more pass over the image.
+    const size_t lastScan = progressive.rfind("\xFF\xDA");
+    std::string manyScans = progressive.substr(0, progressive.size() - 2);
+    const std::string scan = progressive.substr(lastScan, progressive.size() - 2 - lastScan);
+    for (int i = 0; i < D3DX::kMaxJpegScans; ++i)
+        manyScans += scan;
+    manyScans += "\xFF\xD9";
+    // The first scan (DC of all three components) of a large picture again
+    // and again: fewer scans than the limit, but many passes over the image.
+    const std::string large = IMAGEFILES::Jpeg(1024, 1024, Bytes(1024 * 1024 * 3, 90), false, true);
+    const size_t first = large.find("\xFF\xDA");
+    const size_t next = std::min(large.find("\xFF\xC4", first + 2), large.find("\xFF\xDA", first + 2));
+    std::string manyPasses = large.substr(0, next);
+    for (int i = 0; i < 80; ++i)
+        manyPasses += large.substr(first, next - first);
+    manyPasses += large.substr(next);
+    // 3072 x 3072: the pixels and every coefficient kept for the later
+    // scans need more than the budget.
+    const std::string huge = IMAGEFILES::Jpeg(3072, 3072, Bytes(3072 * 3072 * 3, 90), false, true);
+    const sCase cases[] = {
+        {"progressive, too large for the budget", huge, {}, "JPEG: progressive image over the memory budget"},
+        {"more scans than any encoder writes", manyScans, {}, "JPEG: too many scans"},
+        {"scans going over the image too often", manyPasses, {}, "JPEG: scans going over the image too often"},
+        {"no frame header", std::string("\xFF\xD8\xFF\xD9", 4), {}, "JPEG: no frame header"},
+        {"a scan before the frame", std::string("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9", 8), {}, "JPEG: no frame header"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+}
