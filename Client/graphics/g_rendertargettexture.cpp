@@ -18,7 +18,8 @@ void ReleaseSurface(IDirect3DSurface9*& s)
 } // namespace
 
 cRenderTargetTexture::cRenderTargetTexture(UINT width, UINT height, D3DFORMAT format)
-    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr)
+    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr),
+      spare_(nullptr)
 {
     IDirect3DDevice9* device = RenderDevice();
     D3DCheck(device ? device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
@@ -32,6 +33,8 @@ cRenderTargetTexture::~cRenderTargetTexture()
     ReleaseSurface(saveddepth_);
     if (readback_)
         readback_->Release();
+    if (spare_)
+        spare_->Release();
 }
 
 void cRenderTargetTexture::BeginRender()
@@ -71,13 +74,19 @@ void cRenderTargetTexture::EndRender()
 void cRenderTargetTexture::Lock(void** bits)
 {
     IDirect3DDevice9* device = RenderDevice();
-    // A second Lock without Unlock would otherwise lose the first copy.
-    if (readback_) {
+    // A second Lock without Unlock reads into the copy it already has.
+    if (readback_ && readback_->device() != device) {
         readback_->Release();
         readback_ = nullptr;
     }
-    D3DCheck(device ? device->CreateTexture(width_, height_, 1, 0, format_, D3DPOOL_SYSTEMMEM, &readback_, nullptr)
-                    : D3DERR_INVALIDCALL);
+    if (!readback_ && spare_ && spare_->device() == device) {
+        readback_ = spare_;
+        spare_ = nullptr;
+    }
+    if (!readback_)
+        D3DCheck(device ? device->CreateTexture(width_, height_, 1, 0, format_, D3DPOOL_SYSTEMMEM, &readback_,
+                                                nullptr)
+                        : D3DERR_INVALIDCALL);
     IDirect3DSurface9* target = nullptr;
     IDirect3DSurface9* copy = nullptr;
     D3DCheck(texture_->GetSurfaceLevel(0, &target));
@@ -95,8 +104,11 @@ void cRenderTargetTexture::Lock(void** bits)
 
 void cRenderTargetTexture::Unlock()
 {
-    if (readback_)
-        readback_->Release();
+    if (!readback_)
+        return;
+    if (spare_)
+        spare_->Release();
+    spare_ = readback_;
     readback_ = nullptr;
 }
 

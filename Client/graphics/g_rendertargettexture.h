@@ -20,13 +20,16 @@ public:
     void EndRender();
 
     // Copies the target into system memory and locks the copy (rows top
-    // first); Unlock frees the copy.
+    // first); Unlock lets the copy go. The copy's memory is kept for the next
+    // Lock while the target lives: a target drawn and read again and again
+    // is not given fresh memory each time.
     void Lock(void** bits) override;
     void Unlock() override;
 
     IDirect3DSurface9* savedtarget_;
     IDirect3DSurface9* saveddepth_;
-    IDirect3DTexture9* readback_;
+    IDirect3DTexture9* readback_;   // while locked
+    IDirect3DTexture9* spare_;      // the last copy, unlocked
 };
 
 } // namespace GRAPHICS

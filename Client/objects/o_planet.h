@@ -107,9 +107,9 @@ public:
     // The quad the weather maps are drawn with, in the static vertex buffer
     // (null without vertex buffers).
     static boost::shared_ptr<GRAPHICS::cStandardVBObject> WeatherQuad();
-    // Face f's normal map from its height and weather fields and the bump
-    // and alpha tables.
-    void BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+    // Face f's normal map from its height and weather fields (bytes, 255
+    // standing for 1) and the bump and alpha tables.
+    void BuildNormalMap(UINT f, const std::vector<BYTE>& height, const std::vector<BYTE>& weather,
                         const float* bump, const BYTE* alpha);
     // 256 x 256 each: colour (A8R8G8B8), normal-map strength and alpha, row
     // = weather, column = height.

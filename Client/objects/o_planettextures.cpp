@@ -117,10 +117,10 @@ void AddPair(std::vector<cPerlinNoiseMapType>& keys, float first, float second,
 }
 
 // A managed one-channel copy of an A8R8G8B8 target's blue, which is all the
-// planet effect reads of the height and weather maps, and that blue as
-// 0..1. The copy survives a device reset, which leaves a render target's
-// contents undefined, at a quarter of the target's size.
-GRAPHICS::cTextureObject KeepBlue(GRAPHICS::cRenderTargetTexture& target, std::vector<float>& blue)
+// planet effect reads of the height and weather maps, and that blue. The
+// copy survives a device reset, which leaves a render target's contents
+// undefined, at a quarter of the target's size.
+GRAPHICS::cTextureObject KeepBlue(GRAPHICS::cRenderTargetTexture& target, std::vector<BYTE>& blue)
 {
     const size_t count = size_t(target.width_) * target.height_;
     GRAPHICS::cTextureObject copy(target.width_, target.height_, D3DFMT_L8, 1);
@@ -131,10 +131,9 @@ GRAPHICS::cTextureObject KeepBlue(GRAPHICS::cRenderTargetTexture& target, std::v
     const BYTE* texel = static_cast<const BYTE*>(from);
     BYTE* out = static_cast<BYTE*>(to);
     blue.resize(count);
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < count; ++k)
         out[k] = texel[4 * k];
-        blue[k] = float(texel[4 * k]) / 255.0f;
-    }
+    std::memcpy(blue.data(), out, count);
     copy.Unlock();
     target.Unlock();
     return copy;
@@ -205,7 +204,7 @@ void cPlanet::GenerateTextures()
     GRAPHICS::cRenderTargetTexture height(s, s, D3DFMT_A8R8G8B8);
     GRAPHICS::cRenderTargetTexture weathernoise(mapside_, mapside_, D3DFMT_A8R8G8B8);
     GRAPHICS::cRenderTargetTexture weather(mapside_, mapside_, D3DFMT_A8R8G8B8);
-    std::vector<float> heightfield, weatherfield;
+    std::vector<BYTE> heightfield, weatherfield;
     for (UINT f = 0; f < kFaces; ++f) {
         const MATH::cMatrix position = FaceRotation(f) * offset;
         perlin->RenderNoise(height, facemesh_, position, kHeightFrequency, kHeightOctaves, kPersistence);
@@ -216,34 +215,48 @@ void cPlanet::GenerateTextures()
     }
 }
 
-void cPlanet::BuildNormalMap(UINT f, const std::vector<float>& height, const std::vector<float>& weather,
+void cPlanet::BuildNormalMap(UINT f, const std::vector<BYTE>& height, const std::vector<BYTE>& weather,
                              const float* bump, const BYTE* alpha)
 {
     const UINT s = facetextureside_, m = mapside_;
     const UINT q = std::max(s / m, 1u);
+    // A field byte b stands for b / 255; the tables' row and column of each
+    // byte are worked out once, as the texels would work them out.
+    float unit[256];
+    size_t column[256], row[256];
+    for (UINT b = 0; b < 256; ++b) {
+        unit[b] = float(b) / 255.0f;
+        column[b] = size_t(int(unit[b] * 255.0f));
+        row[b] = column[b] * kTable;
+    }
+    // 7.2 The weather map is coarser; a face side that is not a multiple of
+    // it must not read past its last row or column.
+    std::vector<UINT> weathercolumn(s);
+    for (UINT x = 0; x < s; ++x)
+        weathercolumn[x] = std::min(x / q, m - 1);
+    const float slope = kSlopeScale * float(s);
     void* bits = nullptr;
     normalmaps_[f].Lock(&bits);
     BYTE* out = static_cast<BYTE*>(bits);
     for (UINT y = 0; y < s; ++y) {
-        for (UINT x = 0; x < s; ++x) {
+        const BYTE* here = height.data() + size_t(y) * s;
+        const BYTE* below = y + 1 < s ? here + s : nullptr;
+        const BYTE* weatherrow = weather.data() + size_t(std::min(y / q, m - 1)) * m;
+        BYTE* t = out + 4 * size_t(y) * s;
+        for (UINT x = 0; x < s; ++x, t += 4) {
             // 7.1
-            const float h = height[size_t(y) * s + x];
-            float dx = x + 1 < s ? h - height[size_t(y) * s + x + 1] : 0.0f;
-            float dy = y + 1 < s ? h - height[size_t(y + 1) * s + x] : 0.0f;
-            dx *= kSlopeScale * float(s);
-            dy *= kSlopeScale * float(s);
-            // 7.2 The weather map is coarser; a face side that is not a
-            // multiple of it must not read past its last row or column.
-            const UINT wx = std::min(x / q, m - 1), wy = std::min(y / q, m - 1);
-            const float w = weather[size_t(wy) * m + wx];
-            const size_t i = size_t(int(w * 255.0f)) * kTable + size_t(int(h * 255.0f));
+            const float h = unit[here[x]];
+            float dx = x + 1 < s ? h - unit[here[x + 1]] : 0.0f;
+            float dy = below ? h - unit[below[x]] : 0.0f;
+            dx *= slope;
+            dy *= slope;
+            const size_t i = row[weatherrow[weathercolumn[x]]] + column[here[x]];
             // 7.3
             dx = std::min(std::max(dx * bump[i], -kSlopeMax), kSlopeMax);
             dy = std::min(std::max(dy * bump[i], -kSlopeMax), kSlopeMax);
             // 7.4
             const float z = std::min(std::max(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f), 255.0f);
             // 7.5 Red the x slope, green the y slope, blue the z part.
-            BYTE* t = out + 4 * (size_t(y) * s + x);
             t[0] = BYTE(int(z));
             t[1] = BYTE(int(dy + 128.0f));
             t[2] = BYTE(int(dx + 128.0f));

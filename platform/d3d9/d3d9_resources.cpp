@@ -36,6 +36,14 @@ std::set<const cTexture*>& LiveTextures()
     return live;
 }
 
+// Whether the context makes textures of fixed shape in one call (GL 4.2,
+// or the extension every current driver offers with 3.3).
+bool ImmutableStorage()
+{
+    static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    return has;
+}
+
 UINT FullChain(UINT width, UINT height)
 {
     UINT levels = 1;
@@ -130,10 +138,22 @@ bool cTexture::CreateGL()
     glGenTextures(1, &name_);
     dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (UINT l = 0; l < levels_; ++l) {
-        const void* data = shadow_[l].empty() ? nullptr : shadow_[l].data();
-        glTexImage2D(GL_TEXTURE_2D, l, format_->internalFormat, LevelWidth(l), LevelHeight(l), 0,
-                     format_->glFormat, format_->glType, data);
+    if (ImmutableStorage()) {
+        // All levels in one allocation of exactly the levels asked for; a
+        // level at a time, the driver would guess a full chain at level 0
+        // (a third more storage to clear for a one-level texture) and check
+        // the levels against each other at first use.
+        glTexStorage2D(GL_TEXTURE_2D, GLsizei(levels_), format_->internalFormat, LevelWidth(0), LevelHeight(0));
+        for (UINT l = 0; l < levels_; ++l)
+            if (!shadow_[l].empty())
+                glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, LevelWidth(l), LevelHeight(l), format_->glFormat,
+                                format_->glType, shadow_[l].data());
+    } else {
+        for (UINT l = 0; l < levels_; ++l) {
+            const void* data = shadow_[l].empty() ? nullptr : shadow_[l].data();
+            glTexImage2D(GL_TEXTURE_2D, l, format_->internalFormat, LevelWidth(l), LevelHeight(l), 0,
+                         format_->glFormat, format_->glType, data);
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels_ - 1);

@@ -89,8 +89,9 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
             EXPECT_NE(noise, firstnoise);
         }
 
-        // Each normal texel from its height, its neighbours' and the weather
-        // texel above it, with the bump and alpha of that (weather, height).
+        // Each normal texel, to the bit, from its height, its neighbours' and
+        // the weather texel above it, with the bump and alpha of that
+        // (weather, height).
         const UINT q = kFace / kMap;
         int flat = 0;
         for (UINT y = 0; y < kFace; ++y) {
@@ -104,9 +105,9 @@ TEST(PlanetGeneration, EveryFaceGetsItsMapsAndTheNormalMapsFollowFromThem)
                 dx = std::clamp(dx * 5.0f * kFace * bump[i], -127.0f, 127.0f);
                 dy = std::clamp(dy * 5.0f * kFace * bump[i], -127.0f, 127.0f);
                 const float z = std::clamp(255.0f - std::sqrt(dx * dx + dy * dy), 128.0f, 255.0f);
-                ASSERT_NEAR(n[2], int(dx + 128.0f), 1) << x << "," << y;
-                ASSERT_NEAR(n[1], int(dy + 128.0f), 1) << x << "," << y;
-                ASSERT_NEAR(n[0], int(z), 1) << x << "," << y;
+                ASSERT_EQ(n[2], int(dx + 128.0f)) << x << "," << y;
+                ASSERT_EQ(n[1], int(dy + 128.0f)) << x << "," << y;
+                ASSERT_EQ(n[0], int(z)) << x << "," << y;
                 ASSERT_EQ(n[3], 226);
                 if (x + 1 == kFace) {
                     ASSERT_EQ(n[2], 128) << "no slope past the last column";
