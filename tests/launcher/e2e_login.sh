@@ -80,6 +80,13 @@ within() {
     done
 }
 
+# shot NAME: a screenshot of the whole display (only its existence is
+# checked; import is bounded because it waits for a click when it finds no
+# window).
+shot() {
+    timeout 60 import -window root "$1" 2>/dev/null
+}
+
 # A display of our own: Xvfb picks a free number and writes it to the
 # descriptor once it takes connections.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
@@ -128,7 +135,7 @@ xdotool key Escape
 sleep 0.2
 xdotool key Return
 sleep 0.3
-timeout 10 import -window root videolist.png 2>/dev/null
+shot videolist.png
 xdotool key Escape
 sleep 0.2
 xdotool mousemove --window "$launcher" 380 232 click 1
@@ -149,8 +156,7 @@ xdotool type --delay 20 demo
 xdotool key Tab
 xdotool type --delay 20 demo
 sleep 0.3
-# (import waits for a click when it cannot find a window: bound it.)
-timeout 10 import -window root launcher.png 2>/dev/null
+shot launcher.png
 xdotool key Return
 
 # The launcher closes and the game window (same title, another window) opens.
@@ -176,13 +182,6 @@ logged() {
 }
 wait_for() {
     within "$3" logged "$1" "$2"
-}
-
-# shot NAME: a screenshot of the whole display (only its existence is
-# checked; import is bounded because it waits for a click when it finds no
-# window).
-shot() {
-    timeout 60 import -window root "$1" 2>/dev/null
 }
 
 # Keys the game reads in a frame after the one that opened the console are
