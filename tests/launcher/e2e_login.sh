@@ -36,8 +36,6 @@ mkdir -p "$work"
 cd "$work" || exit 2
 ln -s "$rundir/data" data
 cp "$rundir/readme.txt" . 2>/dev/null
-port=$((20000 + RANDOM % 20000))
-printf 'server port = %d\r\n' "$port" >settings.cfg
 
 display=""
 server=""
@@ -98,13 +96,17 @@ display_ready() {
 within 60 display_ready || fail "Xvfb did not start: $(cat xvfb.log)"
 export DISPLAY=":$(head -n1 display.txt)"
 
-"$rundir/devserver" --port "$port" --accounts accounts.txt >server.log 2>&1 &
+# The server takes a free port and says which; the client is told it.
+"$rundir/devserver" --port 0 --accounts accounts.txt >server.log 2>&1 &
 server=$!
 server_ready() {
     kill -0 "$server" 2>/dev/null || fail "server did not start: $(cat server.log)"
     grep -q 'listening on' server.log
 }
 within 60 server_ready || fail "server did not start: $(cat server.log)"
+port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\),.*/\1/p' server.log | head -n1)
+[ -n "$port" ] || fail "no port in: $(cat server.log)"
+printf 'server port = %d\r\n' "$port" >settings.cfg
 
 # The game window needs a real X video driver here, not the tests' offscreen one.
 env -u SDL_VIDEODRIVER "$rundir/kestrelon" >client.out 2>&1 &
