@@ -273,6 +273,21 @@ bar_pixel() {
 bar_is() {
     [ "$(bar_pixel "$1")" = "$2" ]
 }
+bar_is_not() {
+    ! bar_is "$@"
+}
+# Each reading of the bar copies the display and holds up the game's drawing
+# meanwhile: read back to back on a busy machine, the game starves, and with
+# it its connection. slowly SECONDS COMMAND...: as within, but about once a
+# second.
+slowly() {
+    local end=$((SECONDS + $1))
+    shift
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 1
+    done
+}
 green=0,255,0
 blue=0,0,255
 
@@ -287,11 +302,12 @@ if [ "$mode" = trade ]; then
     # (the bar's top) more than all of it. The server's answer tells.
     settle
     xdotool key Down Return
-    within 60 bar_is 0.02 "$green" || fail "the fuel screen did not open: $(cat server.log)"
+    slowly 60 bar_is 0.02 "$green" || fail "the fuel screen did not open: $(cat server.log)"
     fuel=$(grep 'download:' server.log | tail -n1 | sed 's/.*, fuel //')
     target=$(awk -v f="$fuel" 'BEGIN{printf "%.3f", f / 200000 + 0.05}')
     press_up() {
         xdotool keydown Up sleep 0.03 keyup Up
+        sleep 1
         bar_is "$target" "$blue"
     }
     for try in 1 2 3; do
@@ -310,17 +326,17 @@ if [ "$mode" = trade ]; then
         xdotool key Down Return
         settle
         xdotool key Down Return
-        within 60 bar_is 0.02 "$green" || fail "the fuel screen did not open again: $(cat server.log)"
+        slowly 60 bar_is 0.02 "$green" || fail "the fuel screen did not open again: $(cat server.log)"
     done
     echo "$line" | grep -q 'fuel bought: .*: done' || fail "no fuel bought: $line; $(cat server.log)"
     echo "$line" | grep -q 'fuel bought: 0.00,' && fail "the fuel screen bought nothing: $line"
     bought=$(echo "$line" | sed 's/.*, fuel \([0-9.]*\),.*/\1/')
     # The answer taken, the bar shows the new level in green.
-    within 60 bar_is "$target" "$green" || fail "the fuel bar does not show the fuel bought: $line"
+    slowly 60 bar_is "$target" "$green" || fail "the fuel bar does not show the fuel bought: $line"
     shot fuel.png
     # "Back": the main menu, without the bar.
     xdotool key Down Return
-    within 60 eval '! bar_is 0.02 "$green"' || fail "Back did not leave the fuel screen"
+    slowly 60 bar_is_not 0.02 "$green" || fail "Back did not leave the fuel screen"
 fi
 
 # Launch Ship is the last of the eight main-menu entries. Keys that arrive
