@@ -17,8 +17,13 @@ stop_server() {
     wait "$server" 2>/dev/null || true
 }
 trap stop_server EXIT
-sleep 0.5
-if ! kill -0 "$server" 2>/dev/null; then
+# Ready once it says it listens (within a minute on the slowest machine).
+for _ in $(seq 1 600); do
+    grep -q 'listening on' devserver.log && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q 'listening on' devserver.log; then
     echo "run.sh: the local test server did not start (port 8008 in use?); see build/run/devserver.log:" >&2
     cat devserver.log >&2
     exit 1

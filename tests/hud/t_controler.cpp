@@ -229,8 +229,9 @@ TEST_F(ControlerFixture, AssistsGiveExactInputsInOneFrame)
         if (row.rotationMode == 1)
             Key(55, 0);
         ASSERT_EQ(Controler().AutoForward(), row.forwardMode);
-        if (row.forwardMode == 2)
+        if (row.forwardMode == 2) {
             ASSERT_EQ(Controler().HeldSpeed(), row.heldSpeed);
+        }
         ship.rotationinput_ = row.rotation;
         ship.translationinput_ = row.translation;
         if (row.heldKey)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the local test server and the real program on a virtual X
-# display; the demo account is typed into the launcher's Connect tab and
-# Connect pressed. Run inside xvfb-run.
+# display of its own (Xvfb on a free display number); the demo account is
+# typed into the launcher's Connect tab and Connect pressed.
 #
 #   e2e_login.sh RUN_DIR WORK_DIR [trade]
 #
@@ -12,6 +12,12 @@
 # Escape. With "trade" it also buys fuel on the fuel screen before the
 # launch (fuel.png) and docks once more after it, where the star base must
 # still show the fuel bought.
+#
+# Nothing here depends on how fast the machine is: every step waits for
+# what the server, the client or the display says, within generous limits,
+# and amounts are checked against the server's answers. However the script
+# ends (done, failed, interrupted or terminated), it stops the client, the
+# server and its display.
 #
 # Leaves launcher.png (the launcher before Connect), videolist.png (the mode
 # list opened with Enter), space.png, chat.png, combat.png, docked.png,
@@ -30,50 +36,92 @@ mkdir -p "$work"
 cd "$work" || exit 2
 ln -s "$rundir/data" data
 cp "$rundir/readme.txt" . 2>/dev/null
-port=$((20000 + RANDOM % 20000))
-printf 'server port = %d\r\n' "$port" >settings.cfg
 
+display=""
 server=""
 client=""
-# The client takes SIGTERM as a quit request; give it a moment, then end it
-# for good.
+# Asks a process to end (the client takes SIGTERM as a quit request), gives
+# it a few seconds, then ends it for good.
 stop() {
     kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 1 20); do
-        kill -0 "$1" 2>/dev/null || break
+    local end=$((SECONDS + 5))
+    while kill -0 "$1" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
         sleep 0.1
     done
     kill -9 "$1" 2>/dev/null
     wait "$1" 2>/dev/null
 }
-finish() {
+cleanup() {
     [ -n "$client" ] && stop "$client"
     [ -n "$server" ] && stop "$server"
-    exit "$1"
+    [ -n "$display" ] && stop "$display"
+    client=""
+    server=""
+    display=""
 }
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fail() {
     echo "e2e: $*" >&2
-    finish 1
+    exit 1
 }
 
-"$rundir/devserver" --port "$port" --accounts accounts.txt >server.log 2>&1 &
+# within SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds, for at most SECONDS seconds.
+within() {
+    local end=$((SECONDS + $1))
+    shift
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# shot NAME: a screenshot of the whole display (only its existence is
+# checked; import is bounded because it waits for a click when it finds no
+# window).
+shot() {
+    timeout 60 import -window root "$1" 2>/dev/null
+}
+
+# A display of our own: Xvfb picks a free number and writes it to the
+# descriptor once it takes connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
+display=$!
+display_ready() {
+    kill -0 "$display" 2>/dev/null || fail "Xvfb ended: $(cat xvfb.log)"
+    grep -q '^[0-9]' display.txt
+}
+within 60 display_ready || fail "Xvfb did not start: $(cat xvfb.log)"
+export DISPLAY=":$(head -n1 display.txt)"
+
+# The server takes a free port and says which; the client is told it.
+"$rundir/devserver" --port 0 --accounts accounts.txt >server.log 2>&1 &
 server=$!
-sleep 0.5
-kill -0 "$server" 2>/dev/null || fail "server did not start: $(cat server.log)"
+server_ready() {
+    kill -0 "$server" 2>/dev/null || fail "server did not start: $(cat server.log)"
+    grep -q 'listening on' server.log
+}
+within 60 server_ready || fail "server did not start: $(cat server.log)"
+port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\),.*/\1/p' server.log | head -n1)
+[ -n "$port" ] || fail "no port in: $(cat server.log)"
+printf 'server port = %d\r\n' "$port" >settings.cfg
 
 # The game window needs a real X video driver here, not the tests' offscreen one.
 env -u SDL_VIDEODRIVER "$rundir/kestrelon" >client.out 2>&1 &
 client=$!
 
 launcher=""
-for _ in $(seq 1 100); do
-    launcher=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
-    [ -n "$launcher" ] && break
+launcher_shown() {
     kill -0 "$client" 2>/dev/null || fail "client ended before the launcher showed: $(cat client.out)"
-    sleep 0.1
-done
-[ -n "$launcher" ] || fail "no launcher window"
-sleep 0.5
+    launcher=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1)
+    [ -n "$launcher" ]
+}
+within 120 launcher_shown || fail "no launcher window"
+alive() {
+    kill -0 "$client" 2>/dev/null || fail "client ended: $(cat client.out) $(cat client.log 2>/dev/null)"
+}
 
 # No window manager: give the launcher the keyboard by hand.
 xdotool windowfocus "$launcher" 2>/dev/null
@@ -89,7 +137,7 @@ xdotool key Escape
 sleep 0.2
 xdotool key Return
 sleep 0.3
-timeout 10 import -window root videolist.png 2>/dev/null
+shot videolist.png
 xdotool key Escape
 sleep 0.2
 xdotool mousemove --window "$launcher" 380 232 click 1
@@ -110,21 +158,19 @@ xdotool type --delay 20 demo
 xdotool key Tab
 xdotool type --delay 20 demo
 sleep 0.3
-# (import waits for a click when it cannot find a window: bound it.)
-timeout 10 import -window root launcher.png 2>/dev/null
+shot launcher.png
 xdotool key Return
 
 # The launcher closes and the game window (same title, another window) opens.
 game=""
-for _ in $(seq 1 150); do
+game_shown() {
+    alive
     for w in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
         [ "$w" != "$launcher" ] && game=$w
     done
-    [ -n "$game" ] && break
-    kill -0 "$client" 2>/dev/null || fail "client ended: $(cat client.out) $(cat client.log 2>/dev/null)"
-    sleep 0.1
-done
-[ -n "$game" ] || fail "no game window; client.log: $(cat client.log 2>/dev/null)"
+    [ -n "$game" ]
+}
+within 180 game_shown || fail "no game window; client.log: $(cat client.log 2>/dev/null)"
 
 grep -q 'login "demo": 1' server.log || fail "server saw no completed login: $(cat server.log)"
 grep -q 'Logged in as "demo"' client.log || fail "client.log has no login: $(cat client.log)"
@@ -132,120 +178,186 @@ grep -q 'login remember = 0' settings.cfg || fail "settings.cfg not saved by the
 
 # wait_for PATTERN COUNT SECONDS: until server.log holds COUNT lines matching
 # PATTERN, while the client lives.
+logged() {
+    alive
+    [ "$(grep -c -- "$1" server.log)" -ge "$2" ]
+}
 wait_for() {
-    for _ in $(seq 1 $(($3 * 10))); do
-        [ "$(grep -c -- "$1" server.log)" -ge "$2" ] && return 0
-        kill -0 "$client" 2>/dev/null || fail "client ended: $(cat client.out) $(cat client.log 2>/dev/null)"
-        sleep 0.1
+    within "$3" logged "$1" "$2"
+}
+
+# Keys the game reads in a frame after the one that opened the console are
+# typed into it; those read in the same frame are not. No line tells when
+# the console is open, so the steps that type into it are repeated, with
+# longer pauses each time, until the server shows their effect.
+#
+# console LINE PAUSE: opens the console, waits PAUSE seconds and enters LINE.
+console() {
+    xdotool key grave
+    sleep "$2"
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+# console_until LINE PATTERN: enters LINE until server.log holds one line
+# more matching PATTERN than before.
+console_until() {
+    local before pause
+    before=$(grep -c -- "$2" server.log)
+    for pause in 0.5 2 5 10; do
+        console "$1" "$pause"
+        wait_for "$2" $((before + 1)) 60 && return 0
     done
     return 1
 }
-
 # dock_at_station: target the station ahead (G), then "/dock" in the
 # console, whose Enter closes it again.
 dock_at_station() {
-    xdotool key g
-    sleep 0.3
-    xdotool key grave
-    sleep 0.3
-    xdotool type --delay 30 /dock
-    xdotool key Return
+    local before pause
+    before=$(grep -c -- 'download:' server.log)
+    for pause in 0.5 2 5 10; do
+        xdotool key g
+        console /dock "$pause"
+        wait_for 'download:' $((before + 1)) 60 && return 0
+    done
+    return 1
 }
 
 # Space: the loading handshake ends there and the player's ship reports its
 # movement.
 xdotool windowfocus "$game" 2>/dev/null
-wait_for 'in space' 1 30 || fail "the client never reached space: $(cat server.log)"
-wait_for 'first movement report' 1 30 || fail "no movement report from space: $(cat server.log)"
-sleep 1
-timeout 10 import -window root space.png 2>/dev/null
+wait_for 'in space' 1 180 || fail "the client never reached space: $(cat server.log)"
+wait_for 'first movement report' 1 120 || fail "no movement report from space: $(cat server.log)"
+shot space.png
 
 # Chat: the line goes to the server, which says it to every client.
-xdotool key grave
-sleep 0.3
-xdotool type --delay 30 "hello from e2e"
-xdotool key Return
-wait_for 'chat: demo: hello from e2e' 1 20 || fail "the chat line never reached the server: $(cat server.log)"
-sleep 0.5
-timeout 10 import -window root chat.png 2>/dev/null
+console_until "hello from e2e" 'chat: demo: hello from e2e' ||
+    fail "the chat line never reached the server: $(cat server.log)"
+shot chat.png
 
 # Fire: target the ship nearest the nose and hold the fire key until the
 # server decides that a shot hit it; then let go and clear the target, so
 # that a ship that fights back stops.
 xdotool key t
-sleep 0.3
 xdotool keydown space
 hit=1
-wait_for ' hit: hull' 1 30 && hit=0
-timeout 10 import -window root combat.png 2>/dev/null
+wait_for ' hit: hull' 1 120 && hit=0
+shot combat.png
 xdotool keyup space
 xdotool key y
 [ "$hit" -eq 0 ] || fail "no hit on a ship while firing: $(cat server.log)"
-sleep 0.5
 
-# Dock at the station ahead.
-dock_at_station
-wait_for 'docked' 1 30 || fail "docking did not happen: $(cat server.log) $(cat client.log)"
-sleep 2
-timeout 10 import -window root docked.png 2>/dev/null
+# Dock at the station ahead; the star base downloads its market.
+dock_at_station || fail "docking did not happen: $(cat server.log) $(cat client.log)"
+grep -q 'docked' server.log || fail "download without docking: $(cat server.log)"
+shot docked.png
+
+# The star base drops keys while it downloads or waits for an answer, and
+# neither shows in a log: give the client time to take what the server sent.
+settle() {
+    sleep 2
+}
+
+# The fuel screen's bar, read off the display: the game window's geometry
+# gives its place. bar_pixel LEVEL prints the colour (r,g,b) of the bar's
+# middle at LEVEL (0 the bottom, 1 the top): green up to the tank's level,
+# blue for the amount chosen, red above.
+read -r gx gy gw < <(xdotool getwindowgeometry --shell "$game" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
+bar_pixel() {
+    local x y
+    x=$(awk -v x="$gx" -v w="$gw" 'BEGIN{printf "%d", x + 0.531 * w}')
+    y=$(awk -v y="$gy" -v w="$gw" -v l="$1" 'BEGIN{printf "%d", y + (0.5 - 0.25 * l) * w}')
+    timeout 60 import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/^[^(]*(\([^)]*\)).*/\1/p' | tr -d ' '
+}
+bar_is() {
+    [ "$(bar_pixel "$1")" = "$2" ]
+}
+bar_is_not() {
+    ! bar_is "$@"
+}
+# Each reading of the bar copies the display and holds up the game's drawing
+# meanwhile: read back to back on a busy machine, the game starves, and with
+# it its connection. slowly SECONDS COMMAND...: as within, but about once a
+# second.
+slowly() {
+    local end=$((SECONDS + $1))
+    shift
+    while ! "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 1
+    done
+}
+green=0,255,0
+blue=0,0,255
 
 bought=""
 if [ "$mode" = trade ]; then
-    # "Buy/Sell Fuel": hold Up on the amount for a moment, end the choice
-    # with Enter, "Confirm Exchange", then "Back" once the answer is in.
-    wait_for 'download:' 1 30 || fail "no star base download: $(cat server.log)"
-    xdotool key Down
-    sleep 0.2
-    xdotool key Return
-    sleep 0.5
-    xdotool key Return
-    sleep 0.2
-    # (Long enough that a slow frame loop sees the key held in between.)
-    xdotool keydown Up
-    sleep 0.6
-    xdotool keyup Up
-    sleep 0.2
-    xdotool key Return
-    sleep 0.2
-    xdotool key Down
-    sleep 0.2
-    xdotool key Return
-    wait_for 'fuel bought: .*: done' 1 20 || fail "no fuel bought: $(cat server.log) $(cat client.log)"
-    line=$(grep 'fuel bought: ' server.log | tail -n1)
-    bought=$(echo "$line" | sed 's/.*, fuel \([0-9.]*\),.*/\1/')
+    # "Buy/Sell Fuel": Enter on "Select amount of fuel", short presses of
+    # Up until the bar shows a twentieth of the tank more than the ship
+    # holds, end the choice with Enter, "Confirm Exchange", then "Back"
+    # once the answer is in. A press moves the bar by as much as the frames
+    # that see it held last, so the last one may overshoot the mark: the
+    # twentieth costs a tenth of a new player's cash, the whole free space
+    # (the bar's top) more than all of it. The server's answer tells.
+    settle
+    xdotool key Down Return
+    slowly 60 bar_is 0.02 "$green" || fail "the fuel screen did not open: $(cat server.log)"
+    fuel=$(grep 'download:' server.log | tail -n1 | sed 's/.*, fuel //')
+    target=$(awk -v f="$fuel" 'BEGIN{printf "%.3f", f / 200000 + 0.05}')
+    press_up() {
+        xdotool keydown Up sleep 0.03 keyup Up
+        sleep 1
+        bar_is "$target" "$blue"
+    }
+    for try in 1 2 3; do
+        before=$(grep -c 'fuel \(bought\|sold\): ' server.log)
+        xdotool key Return
+        within 120 press_up
+        xdotool key Return Down Return
+        wait_for 'fuel \(bought\|sold\): ' $((before + 1)) 60 || fail "no answer to the fuel trade: $(cat server.log)"
+        line=$(grep 'fuel \(bought\|sold\): ' server.log | tail -n1)
+        if echo "$line" | grep -q 'fuel bought: .*: done'; then
+            echo "$line" | grep -q 'fuel bought: 0.00,' || break
+        fi
+        # Refused or nothing chosen: a fresh screen ("Back", then the fuel
+        # screen again) starts from nothing chosen.
+        settle
+        xdotool key Down Return
+        settle
+        xdotool key Down Return
+        slowly 60 bar_is 0.02 "$green" || fail "the fuel screen did not open again: $(cat server.log)"
+    done
+    echo "$line" | grep -q 'fuel bought: .*: done' || fail "no fuel bought: $line; $(cat server.log)"
     echo "$line" | grep -q 'fuel bought: 0.00,' && fail "the fuel screen bought nothing: $line"
-    sleep 1
-    timeout 10 import -window root fuel.png 2>/dev/null
-    xdotool key Down
-    sleep 0.2
-    xdotool key Return
-    sleep 0.5
+    bought=$(echo "$line" | sed 's/.*, fuel \([0-9.]*\),.*/\1/')
+    # The answer taken, the bar shows the new level in green.
+    slowly 60 bar_is "$target" "$green" || fail "the fuel bar does not show the fuel bought: $line"
+    shot fuel.png
+    # "Back": the main menu, without the bar.
+    xdotool key Down Return
+    slowly 60 bar_is_not 0.02 "$green" || fail "Back did not leave the fuel screen"
 fi
 
 # Launch Ship is the last of the eight main-menu entries. Keys that arrive
 # while the star base still downloads are dropped, so try again a few times.
 launched=""
-for _ in 1 2 3; do
-    for _ in 1 2 3 4 5 6 7; do
-        xdotool key Down
-        sleep 0.1
-    done
-    xdotool key Return
-    if wait_for 'in space' 2 10; then
+for pause in 2 5 10; do
+    sleep "$pause"
+    xdotool key Down Down Down Down Down Down Down Return
+    if wait_for 'in space' 2 60; then
         launched=1
         break
     fi
 done
 [ -n "$launched" ] || fail "Launch Ship did not return to space: $(cat server.log) $(cat client.log)"
-sleep 1
-timeout 10 import -window root launched.png 2>/dev/null
+shot launched.png
 
 if [ "$mode" = trade ]; then
     # Docked again, the star base shows the fuel bought (less any burnt in
     # space, which the client reports): more than the 100000 a new player's
     # ship has.
-    dock_at_station
-    wait_for 'download:' 2 30 || fail "docking again did not happen: $(cat server.log) $(cat client.log)"
+    dock_at_station || fail "docking again did not happen: $(cat server.log) $(cat client.log)"
     kept=$(grep 'download:' server.log | tail -n1 | sed 's/.*, fuel //')
     awk -v k="$kept" -v b="$bought" 'BEGIN { exit !(k > 100000 && k <= b + 0.01) }' ||
         fail "fuel after docking again $kept, bought $bought: $(cat server.log)"
@@ -253,16 +365,20 @@ fi
 
 # Escape quits the game; one pressed while space still loads is dropped,
 # so press it again now and then.
-for _ in $(seq 1 20); do
+client_gone() {
+    ! kill -0 "$client" 2>/dev/null
+}
+gone=""
+for _ in $(seq 1 12); do
     xdotool key Escape
-    for _ in $(seq 1 10); do
-        kill -0 "$client" 2>/dev/null || break 2
-        sleep 0.1
-    done
+    if within 5 client_gone; then
+        gone=1
+        break
+    fi
 done
-kill -0 "$client" 2>/dev/null && fail "Escape did not end the client"
+[ -n "$gone" ] || fail "Escape did not end the client"
 wait "$client"
 code=$?
 client=""
 [ "$code" -eq 0 ] || fail "client ended with $code: $(cat client.out) $(cat client.log)"
-finish 0
+exit 0

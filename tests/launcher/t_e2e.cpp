@@ -20,21 +20,20 @@ bool HaveTool(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs e2e_login.sh under a virtual display; its exit status. The work
-// folder stays behind with the screenshots and the logs.
+// Runs e2e_login.sh, which brings its own virtual display; its exit
+// status. The work folder stays behind with the screenshots and the logs.
 int RunScript(const std::string& work, const std::string& mode)
 {
     const std::string script = std::string(KESTRELON_SOURCE_DIR) + "/tests/launcher/e2e_login.sh";
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script + "' '" +
-                                KESTRELON_RUN_DIR + "' '" + work + "' " + mode;
+    const std::string command = "bash '" + script + "' '" + KESTRELON_RUN_DIR + "' '" + work + "' " + mode;
     return std::system(command.c_str());
 }
 
 // Why the end-to-end runs cannot run here, or empty.
 std::string MissingTools()
 {
-    if (!HaveTool("xvfb-run") || !HaveTool("xdotool"))
-        return "xvfb-run and xdotool are needed";
+    if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import"))
+        return "Xvfb, xdotool and ImageMagick's import are needed";
     const std::string run = KESTRELON_RUN_DIR;
     if (!Exists(run + "/kestrelon") || !Exists(run + "/devserver"))
         return "build kestrelon and devserver first";

@@ -74,7 +74,7 @@ protected:
     }
 
     // Steps until the step byte is the target (bounded).
-    bool RunUntil(BYTE target, int timeout_ms = 2000)
+    bool RunUntil(BYTE target, int timeout_ms = LAUNCHERTEST::kExpectedMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (steps_->GetStep() != target) {
@@ -87,7 +87,7 @@ protected:
     }
 
     // Steps (the client sends only when polled) until a packet arrives.
-    Bytes NextFromClient(int timeout_ms = 2000)
+    Bytes NextFromClient(int timeout_ms = LAUNCHERTEST::kExpectedMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < end) {
@@ -309,7 +309,7 @@ TEST_F(LoaderStep, NoServerGivesFailedAndReturnsToIdle)
         Restart();
         config_.SetString("server hostname", c.host);
         ASSERT_TRUE(steps_->Begin(false));
-        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE, 20000));
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
         EXPECT_EQ(status_, "\r\n----------------------------------\r\n\xBB Connecting to\r\n  " +
                                std::string(c.host) + ":" + std::to_string(peer_.Port()) + "...failed!");
     }
