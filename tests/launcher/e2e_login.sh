@@ -189,7 +189,10 @@ wait_for() {
 # Keys the game reads in a frame after the one that opened the console are
 # typed into it; those read in the same frame are not. No line tells when
 # the console is open, so the steps that type into it are repeated, with
-# longer pauses each time, until the server shows their effect.
+# longer pauses each time, until the server shows their effect. An attempt
+# that lost its first keys reaches the server as a chat line of what was
+# left ("ock" for "/dock"): that ends the attempt at once, so the next one
+# starts before the ship has drifted far.
 #
 # console LINE PAUSE: opens the console, waits PAUSE seconds and enters LINE.
 console() {
@@ -198,28 +201,34 @@ console() {
     xdotool type --delay 30 "$1"
     xdotool key Return
 }
-# console_until LINE PATTERN: enters LINE until server.log holds one line
-# more matching PATTERN than before.
+# answered PATTERN BEFORE CHATS: server.log holds more lines matching
+# PATTERN than BEFORE, or more chat lines of the player's than CHATS.
+answered() {
+    logged "$1" $(($2 + 1)) || logged 'chat: demo: ' $(($3 + 1))
+}
+# console_until LINE PATTERN SECONDS [KEYS]: presses KEYS (if any) and enters
+# LINE until server.log holds one line more matching PATTERN than before;
+# each attempt waits up to SECONDS for the server.
 console_until() {
-    local before pause
+    local before chats pause
     before=$(grep -c -- "$2" server.log)
-    for pause in 0.5 2 5 10; do
+    for pause in 1 2 5 10; do
+        chats=$(grep -c -- 'chat: demo: ' server.log)
+        [ -n "${4:-}" ] && xdotool key "$4"
         console "$1" "$pause"
-        wait_for "$2" $((before + 1)) 60 && return 0
+        within "$3" answered "$2" "$before" "$chats"
+        [ "$(grep -c -- "$2" server.log)" -gt "$before" ] && return 0
     done
     return 1
 }
 # dock_at_station: target the station ahead (G), then "/dock" in the
-# console, whose Enter closes it again.
+# console, whose Enter closes it again; the server then sends the star
+# base's data.
 dock_at_station() {
-    local before pause
+    local before
     before=$(grep -c -- 'download:' server.log)
-    for pause in 0.5 2 5 10; do
-        xdotool key g
-        console /dock "$pause"
-        wait_for 'download:' $((before + 1)) 60 && return 0
-    done
-    return 1
+    console_until /dock 'session [0-9]*: docked' 30 g || return 1
+    wait_for 'download:' $((before + 1)) 120
 }
 
 # Space: the loading handshake ends there and the player's ship reports its
@@ -230,7 +239,7 @@ wait_for 'first movement report' 1 120 || fail "no movement report from space: $
 shot space.png
 
 # Chat: the line goes to the server, which says it to every client.
-console_until "hello from e2e" 'chat: demo: hello from e2e' ||
+console_until "hello from e2e" 'chat: demo: hello from e2e' 60 ||
     fail "the chat line never reached the server: $(cat server.log)"
 shot chat.png
 
