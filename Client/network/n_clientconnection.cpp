@@ -165,16 +165,26 @@ void cClientConnection::PollRead()
 {
     const double start = pollclock_();
     const double since = lastpoll_ < 0.0 ? 0.0 : start - lastpoll_;
+    const double budget = std::clamp(since * kPollReadShare, kPollReadBudget, kPollReadMaxBudget);
     lastpoll_ = start;
-    if (watched_.fd_count > 0) {
+    pollend_ = start + budget;
+    // A parser always handles the first packet it is given, so what waits
+    // here moves on every poll.
+    if (!incoming_.empty() && parser_)
+        parser_->Parse(this);
+    if ((incoming_.empty() || !parser_) && !PollTimeSpent() && watched_.fd_count > 0) {
         readset_ = watched_;
         const WINSOCK::timeval now = {0, 0};
         if (WINSOCK::select(0, &readset_, nullptr, nullptr, &now) > 0 &&
             WINSOCK::WSAFDIsSet(socket_, &readset_))
-            Drain(start, std::clamp(since * kPollReadShare, kPollReadBudget, kPollReadMaxBudget));
+            Drain(start, budget);
     }
-    if (!incoming_.empty() && parser_)
-        parser_->Parse(this);
+    pollend_ = -1.0;
+}
+
+bool cClientConnection::PollTimeSpent() const
+{
+    return pollend_ >= 0.0 && pollclock_() >= pollend_;
 }
 
 void cClientConnection::Drain(double start, double budget)
@@ -192,8 +202,9 @@ void cClientConnection::Drain(double start, double budget)
         // Less than asked for: the socket had no more just now.
         if (got < room || got == 0 || !connected_)
             return;
-        // The rest waits for the next frame.
-        if (pollclock_() - start >= budget)
+        // The rest waits for the next frame; so do packets the parser had
+        // no time for.
+        if (!incoming_.empty() || pollclock_() - start >= budget)
             return;
     }
 }

@@ -57,11 +57,18 @@ public:
 
     // PollRead, then PollWrite. Harmless while nothing is connected.
     void Poll();
-    // When readable: receive and cut, handing every whole packet to the
-    // parser, again and again while the socket has more, within the budget
-    // and the cap above. Then dispatch whatever is left in the incoming
-    // list. The socket is non-blocking, so a receive never waits.
+    // First the packets an earlier poll had no time for, in order. Then,
+    // with the list empty and the socket readable: receive and cut, handing
+    // every whole packet to the parser, again and again while the socket
+    // has more, within the budget and the cap above. The socket is
+    // non-blocking, so a receive never waits.
     void PollRead();
+    // While a PollRead runs, whether its time budget is spent; never outside
+    // one. The parser asks after each packet, so a packet whose handling
+    // takes long (a planet is generated when it is announced) leaves the
+    // ones behind it, still in order, to the next poll instead of holding
+    // one frame up for all of them.
+    bool PollTimeSpent() const;
     // Frame and send when writable.
     void PollWrite();
 
@@ -101,6 +108,9 @@ private:
     // When the previous PollRead began, on pollclock_; negative before the
     // first.
     double lastpoll_ = -1.0;
+    // When the running PollRead's budget ends, on pollclock_; negative
+    // outside a poll.
+    double pollend_ = -1.0;
 
     bool everconnected_;
     eConnectState connectstate_;

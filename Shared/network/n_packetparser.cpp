@@ -39,11 +39,15 @@ void cPacketParser::Parse(cClientConnection* connection)
     // Each packet leaves the list before it is handled: a processor may
     // close the connection, which empties the list; the loop then simply
     // ends. Its list node goes back to the connection for the next cut.
+    // Once the connection's poll has used its time, the rest stays listed,
+    // in order, for the next one.
     std::list<cPacket> current;
     while (!connection->incoming_.empty()) {
         current.splice(current.end(), connection->incoming_, connection->incoming_.begin());
         Dispatch(connection, current.front());
         connection->Recycle(current);
+        if (connection->PollTimeSpent())
+            break;
     }
 }
 

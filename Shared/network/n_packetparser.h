@@ -27,7 +27,8 @@ public:
     bool AddParselet(cPacketParselet* parselet, BYTE type);
     cPacketParselet* Parselet(BYTE type) const { return slots_[type].get(); }
 
-    // Empties the connection's incoming list.
+    // Empties the connection's incoming list; inside a poll whose time is
+    // spent, it stops after the first packet it handled, leaving the rest.
     void Parse(cClientConnection* connection);
 
 private:

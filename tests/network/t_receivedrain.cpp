@@ -1,7 +1,8 @@
 // A poll drains what the server has sent, in receives of at most one
 // buffer, until its time is spent or its byte cap reached; frames cut
 // anywhere by the stream still come out whole. The poll's clock is the
-// test's own: it stands still unless a test moves it.
+// test's own: it stands still unless a test moves it, or packets take time
+// to handle.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@ namespace {
 
 // Counts what the parser hands over and checks the order: each packet
 // carries its running number in bytes 1 to 4.
+// Handling a packet moves the poll's clock on by `cost`.
 class cSequence : public NETWORK::cPacketParselet
 {
 public:
@@ -31,10 +33,14 @@ public:
             ++outoforder_;
         ++count_;
         bytes_ += packet->length_ + 1;
+        if (clock)
+            *clock += cost;
     }
     DWORD count_ = 0;
     DWORD outoforder_ = 0;
     DWORD bytes_ = 0;
+    double* clock = nullptr;
+    double cost = 0.0;
 };
 
 // `count` frames of `size` bytes (length byte included), numbered from `first`.
@@ -58,11 +64,8 @@ struct ReceiveDrainTest : ::testing::Test
     void SetUp() override
     {
         parser_.AddParselet(sequence_, 7);
-        client_.pollclock_ = [this] {
-            const double now = clock_;
-            clock_ += tick_;
-            return now;
-        };
+        sequence_->clock = &clock_;
+        client_.pollclock_ = [this] { return clock_; };
         client_.Connect("127.0.0.1", listener_.Port());
         ASSERT_EQ(client_.connected_, 1);
         peer_ = listener_.Accept();
@@ -91,15 +94,24 @@ struct ReceiveDrainTest : ::testing::Test
         return false;
     }
 
+    // Bytes taken from the socket so far: handed over, cut and waiting for
+    // the parser, or still in the receive buffer.
+    DWORD Taken()
+    {
+        DWORD waiting = 0;
+        for (const NETWORK::cPacket& p : client_.incoming_)
+            waiting += p.length_ + 1;
+        return sequence_->bytes_ + waiting + client_.ReceiveFill();
+    }
+
     NETTEST::cListener listener_;
     NETWORK::cPacketParser parser_{nullptr};
     cSequence* sequence_ = new cSequence();   // owned by the parser
     cClientConnection client_{&parser_};
     WINSOCK::SOCKET peer_ = WINSOCK::INVALID_SOCKET;
     std::thread sender_;
-    // The poll's clock, moved on by `tick_` seconds at every reading.
+    // The poll's clock.
     double clock_ = 0.0;
-    double tick_ = 0.0;
 };
 
 } // namespace
@@ -135,9 +147,9 @@ DWORD PollAll(ReceiveDrainTest& t, DWORD streamsize, DWORD bound, DWORD* polls)
     DWORD largest = 0;
     *polls = 0;
     for (int i = 0; i < 20000 && taken < streamsize; ++i) {
-        const DWORD before = t.sequence_->bytes_ + t.client_.ReceiveFill();
+        const DWORD before = t.Taken();
         t.client_.PollRead();
-        const DWORD now = t.sequence_->bytes_ + t.client_.ReceiveFill();
+        const DWORD now = t.Taken();
         EXPECT_LE(now - before, bound);
         if (now > before)
             ++*polls;
@@ -184,51 +196,63 @@ TEST_F(ReceiveDrainTest, OnePollTakesNoMoreThanItsCap)
 
 TEST_F(ReceiveDrainTest, OnePollStopsOnceItsTimeIsSpent)
 {
-    // Every receive and parse round takes 1.5 ms on the poll's clock: a
-    // poll goes on until its budget is spent, and no further, however much
-    // is waiting below the byte cap.
-    tick_ = 0.0015;
-    const DWORD rounds = DWORD(std::ceil(cClientConnection::kPollReadBudget / tick_));
-    const DWORD frames = 160000 / 7;
-    const Bytes stream = Numbered(0, frames, 7);
-    ASSERT_LT(rounds * cTcpioConnection::kBufferSize, stream.size() / 4);
-    SendBeforePolling(*this, stream);
-    DWORD polls = 0;
-    PollAll(*this, DWORD(stream.size()), rounds * cTcpioConnection::kBufferSize, &polls);
-    EXPECT_EQ(sequence_->count_, frames);
+    // Every packet takes 1.5 ms to handle: a poll hands packets over until
+    // its budget is spent, and no further, however much is waiting below the
+    // byte cap; what it had no time for waits, in order and within one
+    // buffer's worth, and goes first at the next poll. A packet that alone
+    // outlasts the budget (a planet is made when it is announced) is the
+    // last of its poll.
+    for (double cost : {0.0015, 0.3}) {
+        SCOPED_TRACE(cost);
+        sequence_->cost = cost;
+        const DWORD each = DWORD(std::ceil(cClientConnection::kPollReadBudget / cost));
+        const DWORD first = sequence_->count_;
+        const DWORD frames = cost < 0.01 ? 30000 / 7 : 20;
+        const Bytes stream = Numbered(first, frames, 7);
+        NETTEST::SendAll(peer_, stream);
+        ASSERT_TRUE(Waiting(stream.size()));
+        const DWORD before = Taken();
+        for (int i = 0; i < 20000 && sequence_->count_ - first < frames; ++i) {
+            const DWORD handled = sequence_->count_;
+            client_.PollRead();
+            EXPECT_EQ(sequence_->count_ - handled, std::min(each, frames - (handled - first)));
+            EXPECT_LE(client_.incoming_.size(), cTcpioConnection::kBufferSize / 7);
+        }
+        EXPECT_EQ(sequence_->count_ - first, frames);
+        EXPECT_EQ(Taken() - before, DWORD(stream.size()));
+        EXPECT_TRUE(client_.incoming_.empty());
+    }
     EXPECT_EQ(sequence_->outoforder_, 0u);
-    EXPECT_GE(polls, DWORD(stream.size()) / (rounds * cTcpioConnection::kBufferSize));
-    sender_.join();
 }
 
 TEST_F(ReceiveDrainTest, APollAfterASlowFrameTakesAShareOfItUpToTheLargestBudget)
 {
-    // Rounds of 1.5 ms on the poll's clock again. After a slow frame a poll
-    // may spend a share of that frame's time (more than the least budget);
-    // after a hitch of seconds, never more than the largest budget.
-    tick_ = 0.0015;
-    auto Rounds = [this](double budget) { return DWORD(std::ceil(budget / tick_)); };
-    const DWORD frames = 200000 / 7;
+    // Packets of 1.5 ms again. After a slow frame a poll may spend a share
+    // of that frame's time (more than the least budget); after a hitch of
+    // seconds, never more than the largest budget.
+    sequence_->cost = 0.0015;
+    auto Packets = [this](double budget) { return DWORD(std::ceil(budget / sequence_->cost)); };
+    const DWORD frames = 20000 / 7;
     const Bytes stream = Numbered(0, frames, 7);
-    SendBeforePolling(*this, stream);
+    NETTEST::SendAll(peer_, stream);
+    ASSERT_TRUE(Waiting(stream.size()));
     auto Poll = [this] {
-        const DWORD before = sequence_->bytes_ + client_.ReceiveFill();
+        const DWORD before = sequence_->count_;
         client_.PollRead();
-        return sequence_->bytes_ + client_.ReceiveFill() - before;
+        return sequence_->count_ - before;
     };
-    EXPECT_LE(Poll(), Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    EXPECT_EQ(Poll(), Packets(cClientConnection::kPollReadBudget));
     clock_ += 0.12;
     const DWORD slow = Poll();
-    EXPECT_GT(slow, Rounds(cClientConnection::kPollReadBudget) * cTcpioConnection::kBufferSize);
+    EXPECT_GT(slow, Packets(cClientConnection::kPollReadBudget));
     clock_ += 10.0;
     const DWORD hitch = Poll();
     EXPECT_GT(hitch, slow);
-    EXPECT_LE(hitch, Rounds(cClientConnection::kPollReadMaxBudget) * cTcpioConnection::kBufferSize);
-    DWORD polls = 0;
-    PollAll(*this, DWORD(stream.size()), DWORD(stream.size()), &polls);
+    EXPECT_EQ(hitch, Packets(cClientConnection::kPollReadMaxBudget));
+    for (int i = 0; i < 20000 && sequence_->count_ < frames; ++i)
+        client_.PollRead();
     EXPECT_EQ(sequence_->count_, frames);
     EXPECT_EQ(sequence_->outoforder_, 0u);
-    sender_.join();
 }
 
 TEST_F(ReceiveDrainTest, AFrameCutAtEveryByteArrivesWhole)
