@@ -123,6 +123,19 @@ alive() {
     kill -0 "$client" 2>/dev/null || fail "client ended: $(cat client.out) $(cat client.log 2>/dev/null)"
 }
 
+# What a client that still runs is doing when a window it should show never
+# came: its threads' states, the display's top windows and, where gdb is
+# installed, every thread's stack (in stacks.txt beside the screenshots).
+stuck() {
+    kill -0 "$client" 2>/dev/null || return 0
+    echo "threads: $(ps -L -o tid=,stat=,wchan:28=,pcpu=,comm= -p "$client" 2>/dev/null | tr -s ' ' | paste -sd ';' -)"
+    echo "windows: $(xwininfo -root -children 2>/dev/null | grep -o '"[^"]*"' | paste -sd ' ' -)"
+    if command -v gdb >/dev/null; then
+        timeout 60 gdb -p "$client" -batch -ex "thread apply all bt" >stacks.txt 2>&1
+        echo "stacks in $PWD/stacks.txt"
+    fi
+}
+
 # No window manager: give the launcher the keyboard by hand.
 xdotool windowfocus "$launcher" 2>/dev/null
 xdotool mousemove --window "$launcher" 450 60
@@ -170,7 +183,7 @@ game_shown() {
     done
     [ -n "$game" ]
 }
-within 180 game_shown || fail "no game window; client.log: $(cat client.log 2>/dev/null)"
+within 180 game_shown || fail "no game window; client.log: $(cat client.log 2>/dev/null); $(stuck)"
 
 grep -q 'login "demo": 1' server.log || fail "server saw no completed login: $(cat server.log)"
 grep -q 'Logged in as "demo"' client.log || fail "client.log has no login: $(cat client.log)"
