@@ -86,8 +86,11 @@ shot() {
 }
 
 # A display of our own: Xvfb picks a free number and writes it to the
-# descriptor once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
+# descriptor once it takes connections. Without -noreset it would start
+# afresh whenever its last client left (each xdotool call below is one), and
+# refuse connections while it does: a game started at that moment finds no
+# display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt >xvfb.log 2>&1 &
 display=$!
 display_ready() {
     kill -0 "$display" 2>/dev/null || fail "Xvfb ended: $(cat xvfb.log)"
@@ -108,8 +111,10 @@ port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\),.*/\1/p' server.log | head -n
 [ -n "$port" ] || fail "no port in: $(cat server.log)"
 printf 'server port = %d\r\n' "$port" >settings.cfg
 
-# The game window needs a real X video driver here, not the tests' offscreen one.
-env -u SDL_VIDEODRIVER "$rundir/kestrelon" >client.out 2>&1 &
+# The game window needs the X video driver here, not the tests' offscreen
+# one; named, so that a display it cannot reach ends the game at once
+# instead of letting it fall back to drawing without a window.
+SDL_VIDEODRIVER=x11 "$rundir/kestrelon" >client.out 2>&1 &
 client=$!
 
 launcher=""
