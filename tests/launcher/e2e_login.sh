@@ -67,15 +67,19 @@ fail() {
     exit 1
 }
 
-# within SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# every PAUSE SECONDS COMMAND...: runs COMMAND every PAUSE seconds until it
 # succeeds, for at most SECONDS seconds.
-within() {
-    local end=$((SECONDS + $1))
-    shift
+every() {
+    local pause=$1 end=$((SECONDS + $2))
+    shift 2
     while ! "$@"; do
         [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
+        sleep "$pause"
     done
+}
+# within SECONDS COMMAND...: every tenth of a second.
+within() {
+    every 0.1 "$@"
 }
 
 # shot NAME: a screenshot of the whole display (only its existence is
@@ -308,12 +312,7 @@ bar_is_not() {
 # it its connection. slowly SECONDS COMMAND...: as within, but about once a
 # second.
 slowly() {
-    local end=$((SECONDS + $1))
-    shift
-    while ! "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 1
-    done
+    every 1 "$@"
 }
 green=0,255,0
 blue=0,0,255
