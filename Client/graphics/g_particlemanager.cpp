@@ -1,6 +1,7 @@
 #include "Client/graphics/g_particlemanager.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Client/graphics/g_particlesystem.h"
 #include "Client/graphics/g_render.h"
@@ -42,6 +43,36 @@ bool Outside(const MATH::cVector3& centre, float radius, const MATH::sPlane plan
     return false;
 }
 
+// A crowd's systems, their particles and their vertices lie scattered over
+// the heap, far more of them than the caches hold, and each is only a few
+// particles: a walk over them waits on memory, not on arithmetic. So it
+// asks for what lies ahead while it works on the system in hand: the
+// system itself from this far ahead, ...
+const size_t kFetchSystemAhead = 4;
+// ... and, once that has come, what the system points to.
+const size_t kFetchContentsAhead = 2;
+
+void Fetch(const void* p)
+{
+    if (p)
+        __builtin_prefetch(p);
+}
+
+// Before the walk reaches system i of the list.
+void FetchAhead(const std::vector<cParticleSystem*>& systems, size_t i)
+{
+    if (i + kFetchSystemAhead < systems.size())
+        Fetch(systems[i + kFetchSystemAhead]);
+    if (i + kFetchContentsAhead < systems.size())
+        if (const cParticleSystem* system = systems[i + kFetchContentsAhead]) {
+            Fetch(system->particles_.data());
+            if (const cStandardVBObject* v = system->vertices_.get()) {
+                Fetch(v);
+                Fetch(v->vertices_.data());
+            }
+        }
+}
+
 } // namespace
 
 cParticleManager::cParticleManager()
@@ -76,12 +107,15 @@ void cParticleManager::Process(float dt)
     MATH::sPlane planes[MATH::FRUSTUM_PLANES];
     if (cull)
         ViewPlanes(drawprojection_, planes);
-    for (auto it = systems_.begin(); it != systems_.end();) {
-        cParticleSystem* system = *it;
-        if (!system) {   // appended straight to the list by someone
-            it = systems_.erase(it);
+    // The list is closed up in the same walk: each system kept moves down
+    // over the gaps of those removed before it. A system appended while
+    // the walk runs is reached in it, as the last.
+    size_t kept = 0;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        FetchAhead(systems_, i);
+        cParticleSystem* system = systems_[i];
+        if (!system)   // appended straight to the list by someone
             continue;
-        }
         if (!system->finished_) {
             system->Update(dt);
             // Quads wholly outside the view light no pixel: they are not
@@ -91,12 +125,13 @@ void cParticleManager::Process(float dt)
                 system->vertices_->Resize(0);
         }
         if (system->finished_) {
-            it = systems_.erase(it);
+            systems_[i] = nullptr;
             delete system;
         } else {
-            ++it;
+            systems_[kept++] = system;
         }
     }
+    systems_.resize(kept);
 }
 
 void cParticleManager::Render()
@@ -113,7 +148,9 @@ void cParticleManager::Render()
     cParticleSystem* first = nullptr;
     UINT quads = 0;
     DWORD end = 0;
-    for (cParticleSystem* system : systems_) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        FetchAhead(systems_, i);
+        cParticleSystem* system = systems_[i];
         const UINT q = system ? system->DrawableQuads() : 0;
         if (q == 0)
             continue;
@@ -136,7 +173,7 @@ void cParticleManager::Clear()
 {
     // Emptied first: a destructor that looks at the manager finds no
     // system it is about to lose.
-    std::list<cParticleSystem*> systems;
+    std::vector<cParticleSystem*> systems;
     systems.swap(systems_);
     for (cParticleSystem* system : systems)
         delete system;

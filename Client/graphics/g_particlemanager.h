@@ -3,7 +3,7 @@
 // every frame, deletes those that have finished, and draws them. Filed by
 // the in-space state as update and render process of priority 5; cleared
 // when a state ends.
-#include <list>
+#include <vector>
 #include "Client/processing/p_mathprocess.h"
 #include "Client/processing/p_renderprocess.h"
 #include "Shared/math/m_matrix.h"
@@ -34,7 +34,7 @@ public:
     // Deletes every system.
     void Clear();
 
-    std::list<cParticleSystem*> systems_;
+    std::vector<cParticleSystem*> systems_;
 
 private:
     // The projection of the last Render, which the next Process culls with.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Client/graphics/g_particleburst.h"
 #include "Client/graphics/g_particlemanager.h"
@@ -189,7 +190,8 @@ TEST_F(ParticleLogic, ManagerDeletesWhatMakersEnd)
     trail->finished_ = 1;
     manager.Process(0.1f);
     EXPECT_EQ(deleted, 1);   // the trail, without an update
-    EXPECT_EQ(manager.systems_.size(), 2u);
+    // The others close up in their order, which the drawing batches by.
+    EXPECT_EQ(manager.systems_, (std::vector<cParticleSystem*>{exhaust, burst}));
     EXPECT_FALSE(exhaust->finished_);   // its particles live on
 
     // Past the exhaust's lifetime (0.2) and the burst's (0.2 + up to 0.1).

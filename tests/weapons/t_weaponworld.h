@@ -82,7 +82,7 @@ struct cWorld
     PROCESSING::cUniverse& Universe() { return *space->universe_; }
     OBJECTS::cUserShip& User() { return *space->usership_; }
     std::list<NETWORK::cPacket>& Sent() { return resource.connection_->outgoing_; }
-    std::list<GRAPHICS::cParticleSystem*>& Systems() { return resource.particles_->systems_; }
+    std::vector<GRAPHICS::cParticleSystem*>& Systems() { return resource.particles_->systems_; }
     // The burst handed to the particle manager last; null when none was.
     GRAPHICS::cParticleBurst* LastBurst()
     {
