@@ -58,17 +58,21 @@ void Fetch(const void* p)
         __builtin_prefetch(p);
 }
 
-// Before the walk reaches system i of the list.
-void FetchAhead(const std::vector<cParticleSystem*>& systems, size_t i)
+// Before the walk reaches system i of the list. Every walk reads the
+// systems and their vertex objects; the update also their particles and
+// the vertex objects' CPU copies, which drawing leaves alone.
+void FetchAhead(const std::vector<cParticleSystem*>& systems, size_t i, bool updating)
 {
     if (i + kFetchSystemAhead < systems.size())
         Fetch(systems[i + kFetchSystemAhead]);
     if (i + kFetchContentsAhead < systems.size())
         if (const cParticleSystem* system = systems[i + kFetchContentsAhead]) {
-            Fetch(system->particles_.data());
-            if (const cStandardVBObject* v = system->vertices_.get()) {
-                Fetch(v);
-                Fetch(v->vertices_.data());
+            const cStandardVBObject* v = system->vertices_.get();
+            Fetch(v);
+            if (updating) {
+                Fetch(system->particles_.data());
+                if (v)
+                    Fetch(v->vertices_.data());
             }
         }
 }
@@ -112,7 +116,7 @@ void cParticleManager::Process(float dt)
     // the walk runs is reached in it, as the last.
     size_t kept = 0;
     for (size_t i = 0; i < systems_.size(); ++i) {
-        FetchAhead(systems_, i);
+        FetchAhead(systems_, i, true);
         cParticleSystem* system = systems_[i];
         if (!system)   // appended straight to the list by someone
             continue;
@@ -149,7 +153,7 @@ void cParticleManager::Render()
     UINT quads = 0;
     DWORD end = 0;
     for (size_t i = 0; i < systems_.size(); ++i) {
-        FetchAhead(systems_, i);
+        FetchAhead(systems_, i, false);
         cParticleSystem* system = systems_[i];
         const UINT q = system ? system->DrawableQuads() : 0;
         if (q == 0)
