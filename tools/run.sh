@@ -6,8 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Only what this script runs: the client, the test server and the runtime
+# folder's files (tools/test.sh builds the tests, benchmarks and fuzz
+# programs as well).
+if [ ! -x build/run/kestrelon ]; then
+    echo "run.sh: building the client and the test server; the first build takes a few minutes (later runs start at once)"
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target kestrelon devserver runfiles
 cd build/run
 
 ./devserver --port 8008 >devserver.log 2>&1 &
@@ -28,11 +34,13 @@ if ! grep -q 'listening on' devserver.log; then
     cat devserver.log >&2
     exit 1
 fi
+echo "run.sh: the local test server listens on 127.0.0.1:8008 (its log: build/run/devserver.log)"
 
 # The client runs in the background so that Ctrl+C reaches this script,
 # which asks the client to end (SIGTERM: the launcher and the game both
 # take it as a quit) and ends it for good when it has not gone after two
 # seconds.
+echo "run.sh: starting the client; in the launcher's Connect tab log in with user name demo, password demo"
 ./kestrelon &
 client=$!
 stop_client() {

@@ -1,5 +1,6 @@
 // Set-up, shut-down, the per-frame update and the listener.
 #include "platform/fmod/fmod_layer.h"
+#include "platform/fmod/fmod_alsamessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,10 @@ signed char FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int)
     s.silent = true;
     s.initialised = true;
 
+    // Without a sound card the ALSA library explains at length that there is
+    // none; our one line below says it. Once a device opens, whatever the
+    // library said on the way is printed after all.
+    cAlsaMessages alsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound: no audio (%s); running silent\n", SDL_GetError());
         return TRUE;
@@ -194,6 +199,7 @@ signed char FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return TRUE;
     }
+    alsa.Release();
     Mix_AllocateChannels(count);
     Mix_VolumeMusic(MIX_MAX_VOLUME);
     s.silent = false;
