@@ -2,11 +2,11 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_ammodescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
+#include "Client/userinterface/u_countformat.h"
 #include "Client/userinterface/u_numberselectmenu.h"
 #include "Client/userinterface/u_textmenu.h"
 
@@ -68,13 +68,10 @@ cAmmoFinalMenu::cAmmoFinalMenu(cBaseAction* p, BYTE mode, BYTE code, DWORD t, DW
     AddLine("Damage:      %7.2f", d->damage_);
     AddLine("Speed:       %7.2f", d->speed_);
     AddLine("Lifetime:    %7.2f", d->lifetime_);
-    if (carried) {
-        char count[48];
-        std::snprintf(count, sizeof count, "Ammo Count:  %7u", carried->count_);
-        AddLine(count);
-    } else {
+    if (carried)
+        AddLine(FormatCount("Ammo Count:  %7i", carried->count_));
+    else
         AddLine("Ammo Count:        0");
-    }
     AddLine("Cost:        %7.0f", d->cost_);
 }
 

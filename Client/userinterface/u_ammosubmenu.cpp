@@ -1,28 +1,17 @@
 #include "Client/userinterface/u_ammosubmenu.h"
 
-#include <cstdio>
 #include <string>
 #include "Client/objects/o_ammodescription.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
 #include "Client/userinterface/u_ammofinalmenu.h"
+#include "Client/userinterface/u_countformat.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_tablemenuitem.h"
 #include "Client/userinterface/u_traderequest.h"
 
 namespace USERINTERFACE {
-
-namespace {
-
-std::string Carried(const char* format, DWORD value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 cAmmoSubMenu::cAmmoSubMenu(cBaseAction* p, BYTE mode, DWORD cat) : cBuySellMenu(p, mode, cat)
 {
@@ -65,13 +54,13 @@ void cAmmoSubMenu::FillTable()
                     if (!d)
                         continue;
                     const OBJECTS::cAmmoMiniInst* held = ship ? ship->FindAmmo(d->type_, d->index_) : nullptr;
-                    table->AddRow(Entry(*d, held ? Carried("%10u", held->count_) : "         0"));
+                    table->AddRow(Entry(*d, held ? FormatCount("%10i", held->count_) : "         0"));
                 }
         } else if (ship) {
             for (const auto& held : ship->ammo_)
                 if (held.type_ == category)
                     if (const auto* d = catalogue->GetAmmoDescription(held.type_, held.index_))
-                        table->AddRow(Entry(*d, Carried("%7u", held.count_)));
+                        table->AddRow(Entry(*d, FormatCount("%7i", held.count_)));
         }
     }
     filled = 1;

@@ -1,6 +1,5 @@
 #include "Client/userinterface/u_commoditymenu.h"
 
-#include <climits>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 #include "Client/userinterface/u_buttonmenu.h"
 #include "Client/userinterface/u_commodityitem.h"
 #include "Client/userinterface/u_commodityselectmenu.h"
+#include "Client/userinterface/u_countformat.h"
 #include "Client/userinterface/u_starbasedata.h"
 #include "Client/userinterface/u_starbaseinterface.h"
 #include "Client/userinterface/u_tablemenu.h"
@@ -36,13 +36,6 @@ void Attach(cTreeBranch* branch, const DWORD (&ids)[N])
 }
 
 std::string Cell(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string Cell(const char* format, DWORD value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -121,8 +114,8 @@ void cCommodityMenu::RefreshTable()
             cTableMenuItem first;
             first.id = record.id;
             first.cells = {CommodityName(record.id),
-                           carried ? Cell("%9u", held->second) : "        0",
-                           Cell("%9u", record.uobValue),
+                           carried ? FormatCount("%9i", held->second) : "        0",
+                           FormatCount("%9i", record.uobValue),
                            Cell("%9.2f", double(record.massPerUnit)),
                            Cell("%9.2f", double(record.buyingPrice)),
                            Cell("%9.2f", double(record.sellingPrice))};
@@ -130,7 +123,7 @@ void cCommodityMenu::RefreshTable()
             second.id = record.id;
             second.cells = {"",
                             carried ? Cell("%9.2f", amount * record.buyingPrice) : "        0",
-                            Cell("%9u", record.baseAmount),
+                            FormatCount("%9i", record.baseAmount),
                             carried ? Cell("%9.2f", amount * record.massPerUnit) : "     0",
                             Cell("%9.2f", double(record.uapbValue)),
                             Cell("%9.2f", double(record.uapsValue))};

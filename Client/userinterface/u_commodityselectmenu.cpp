@@ -7,6 +7,7 @@
 #include "Client/graphics/g_textobject.h"
 #include "Client/objects/o_dockedship.h"
 #include "Client/userinterface/u_commodityitem.h"
+#include "Client/userinterface/u_countformat.h"
 #include "Client/userinterface/u_numberselectmenu.h"
 #include "Client/userinterface/u_starbasedata.h"
 #include "Client/userinterface/u_starbaseinterface.h"
@@ -116,10 +117,10 @@ void cCommoditySelectMenu::Update(float /*dt*/)
     const int n = amount->value;
     const double c = double(Cargo(commodity));
     const std::string lines[7] = {
-        Format("Amount on Ship: %i", int(Cargo(commodity) > DWORD(INT_MAX) ? INT_MAX : Cargo(commodity))),
+        FormatCount("Amount on Ship: %i", Cargo(commodity)),
         Format("Value on Ship: %.2f", c * record->buyingPrice),
         Format("Mass on Ship: %.2f", c * record->massPerUnit),
-        Format("Amount on StarBase: %i", int(record->baseAmount > DWORD(INT_MAX) ? INT_MAX : record->baseAmount)),
+        FormatCount("Amount on StarBase: %i", record->baseAmount),
         Format("Buying Price: %.2f", double(record->buyingPrice)),
         Format("Selling Price: %.2f", double(record->sellingPrice)),
         Format("Mass Per Unit: %.2f", double(record->massPerUnit)),

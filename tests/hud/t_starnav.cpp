@@ -179,6 +179,27 @@ TEST_F(NavFixture, InitWithoutBothTracesMakesNothing)
     EXPECT_EQ(Nav().SystemView(), nullptr);
 }
 
+// The player's planet becomes the system view's choice, but its marker is
+// drawn only by a click or, as the current planet, by the view's update.
+TEST_F(NavFixture, InitChoosesThePlanetWithoutMovingTheSelectionMarker)
+{
+    Traces(5, 2, 0);   // entry 1 is no planet
+    Nav().Init();
+    cStarSystemDisplayGauge& system = *Nav().SystemView();
+    EXPECT_TRUE(system.hasselection_);
+    EXPECT_EQ(system.selectedplanet_, 0u);
+    system.Update(0.01f);
+    EXPECT_FALSE(system.showcurrent_);
+    ASSERT_TRUE(system.Markers());
+    const auto* v = reinterpret_cast<const GRAPHICS::cVertex_DT*>(system.Markers()->vertices_.data());
+    for (int i = 6; i < 12; ++i) {   // quad 1 as the view made it: empty, green
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[i].x, 0.0f);
+        EXPECT_EQ(v[i].y, 0.0f);
+        EXPECT_EQ(v[i].color, 0xFF00FF00u);
+    }
+}
+
 TEST_F(NavFixture, ViewsHandOverAndTheCurrentPlanetIsMarked)
 {
     Traces(5, 3, 0);

@@ -138,6 +138,38 @@ TEST_F(CommodityMenu, SheetLimitsFromOddServerValuesStayInRange)
     EXPECT_EQ(cCommoditySelectMenu::BuyLimit(std::numeric_limits<float>::infinity()), 2147483647);
 }
 
+// A count the server sends reads the same in the table's cells and on the
+// sheet, also past the signed range of the "%i" they are printed with.
+TEST_F(CommodityMenu, CountsReadAlikeInTheTableAndOnTheSheet)
+{
+    const struct
+    {
+        DWORD value;
+        const char* cell;
+        const char* number;
+    } cases[] = {
+        {2147483647u, "2147483647", "2147483647"},
+        {2147483648u, "-2147483648", "-2147483648"},
+        {4294967295u, "       -1", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        starbase.dockedShip->cargo_[19] = c.value;
+        starbase.data->commodities[19].uobValue = c.value;
+        starbase.data->commodities[19].baseAmount = c.value;
+        cCommodityMenu menu(&parent);
+        menu.Update(0.016f);
+        ASSERT_EQ(menu.table->rows.at(2).id, 19u);
+        EXPECT_EQ(menu.table->rows[2].cells[1], c.cell);   // on the ship
+        EXPECT_EQ(menu.table->rows[2].cells[2], c.cell);   // UOB
+        EXPECT_EQ(menu.table->rows[3].cells[2], c.cell);   // on the star base
+        boost::shared_ptr<cCommoditySelectMenu> sheet(new cCommoditySelectMenu(&parent, 19));
+        sheet->Update(0.016f);
+        EXPECT_EQ(sheet->texts->Elements().at(0).text, std::string("Amount on Ship: ") + c.number);
+        EXPECT_EQ(sheet->texts->Elements().at(3).text, std::string("Amount on StarBase: ") + c.number);
+    }
+}
+
 TEST_F(CommodityMenu, ASheetWhoseCommodityIsNoLongerTradedClosesWithoutARequest)
 {
     cCommodityMenu menu(&parent);

@@ -12,6 +12,7 @@
 #include "Client/userinterface/u_numberselectmenu.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_textmenu.h"
+#include "Client/userinterface/u_traderequest.h"
 #include "Client/userinterface/u_turretsubmenu.h"
 #include "Client/userinterface/u_weaponmenu.h"
 #include "Client/userinterface/u_weaponsubmenu.h"
@@ -175,6 +176,30 @@ TEST_F(WeaponMenu, AmmunitionCountsAndQuantityLimits)
     list->sheet->quantity->value = 3;
     menu.OnKey(MENUKEY_ENTER, MENUKEY_PRESSED);     // ammunition sells by catalogue index
     EXPECT_EQ(Sent(), "05 0d 01 00 00 00 00 01 00 00 00 03 00 00 00");
+}
+
+// A round count past the signed range of the "%i" it is printed with reads
+// the same in both lists and on the sheet.
+TEST_F(WeaponMenu, AmmunitionCountsReadAlikeInTheListsAndOnTheSheet)
+{
+    starbase->dockedShip->ammo_.emplace_back(0, 1, 4294967295u);
+    const struct
+    {
+        BYTE sellMode;
+        size_t row;
+        const char* cell;
+    } lists[] = {{0, 1, "        -1"}, {1, 0, "     -1"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(int(l.sellMode));
+        boost::shared_ptr<cAmmoSubMenu> list(new cAmmoSubMenu(&parent, l.sellMode, 0));
+        list->FillTable();
+        ASSERT_GT(list->table->rows.size(), l.row);
+        EXPECT_EQ(list->table->rows[l.row].cells[7], l.cell);
+    }
+    boost::shared_ptr<cBuySellFinalMenu> sheet(
+        cAmmoFinalMenu::Make(&parent, 0, cTradeRequest::CODE_AMMO, 0, 1));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text->Elements().at(6).text, "Ammo Count:       -1");
 }
 
 TEST_F(WeaponMenu, UnitsThatFitNeverComeFromABrokenSizeOrSpace)

@@ -100,8 +100,9 @@ void cStarNavGauge::Init()
             RemoveChild(systemview_);
         systemview_.reset(new cStarSystemDisplayGauge(this, system));
         systemview_->selectedplanet_ = planet;
+        // Only the choice is recorded: the selection marker stays where the
+        // view made it until a click picks a planet.
         systemview_->hasselection_ = 1;
-        systemview_->MarkPlanet(1, planet);
         AddChild(systemview_);
         initialised_ = 1;
         const auto& planets = systemview_->planets_;
