@@ -194,13 +194,18 @@ void cStarBaseProcessor::OnShip(cStarBaseInterface& base, cPacket* packet)
             Drop("ship space cut short");
             return;
         }
+        // Each value stands on its own: one that is not a number leaves its
+        // field as it was and the other is still taken. An inverse mass of
+        // 0 names no mass at all.
+        if (Finite({total}))
+            base.dockedShip->totalspace_ = total;
+        else
+            PROCESSING::LogLine(__FILE__, __LINE__, "Star-base ship space is not a number, kept as it was", 0);
         float mass = 1.0f / inverse;
-        if (!Finite({total, inverse, mass})) {
-            Drop("ship space or mass is not a number");
-            return;
-        }
-        base.dockedShip->totalspace_ = total;
-        base.dockedShip->shipmass_ = mass;
+        if (Finite({inverse, mass}))
+            base.dockedShip->shipmass_ = mass;
+        else
+            PROCESSING::LogLine(__FILE__, __LINE__, "Star-base ship mass is not a number, kept as it was", 0);
         break;
     }
     default:

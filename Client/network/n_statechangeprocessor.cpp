@@ -186,9 +186,10 @@ void cStateChangeProcessor::OnUserShip(cPacket* packet)
         Drop("user ship cut short");
         return;
     }
-    // The type picks the hull model from a table that has room for the
-    // known hulls only: refused before it indexes anything.
-    if (shiptype >= kShipTypes) {
+    // The type picks the hull model from the model table: a type the table
+    // has no slot for is refused before it indexes anything (cut to 16 bits
+    // it would name another hull).
+    if (shiptype >= GRAPHICS::cModelManager::kIndexes) {
         Drop(("unknown ship type " + std::to_string(shiptype)).c_str());
         return;
     }

@@ -23,8 +23,6 @@ public:
     // Selectors of kEcho.
     static constexpr BYTE kEchoRequest = 0;
     static constexpr BYTE kClock = 1;
-    // Hull types 0 to 3 exist; the model table has no room past them.
-    static constexpr DWORD kShipTypes = 4;
 
     void Process(BYTE type, cClientConnection* connection, cPacket* packet) override;
 

@@ -282,7 +282,7 @@ const MATH::cMatrix& cPlanet::WorldMatrix() const
 
 bool cPlanet::Acceptable(DWORD kind, float size)
 {
-    return (kind == KIND_EARTH || kind == KIND_GAS) && std::isfinite(size) && size > 0.0f;
+    return (kind == KIND_EARTH || kind == KIND_GAS) && std::isfinite(size);
 }
 
 MATH::cMatrix cPlanet::FaceRotation(UINT face)

@@ -75,8 +75,10 @@ public:
     void DrawRows(UINT face, const MATH::cMatrix& world, float size, DWORD firsttriangle, DWORD triangles,
                   DWORD firstvertex, DWORD vertices);
 
-    // Whether a kind and size announced by the server make a planet: kind 0
-    // or 1, a finite size above 0. The status processor drops anything else.
+    // Whether a kind and size announced by the server make a planet: a kind
+    // with a weather technique (0 or 1) and a size that is a finite number;
+    // a size of 0 or below is made like any other. The status processor
+    // drops anything else.
     static bool Acceptable(DWORD kind, float size);
     // Face f's turn: faces 0 to 3 about Y by f quarter turns, face 4 about X
     // by 3/2 pi, face 5 about X by pi/2. Drawing and generation use the same

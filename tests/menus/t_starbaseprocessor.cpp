@@ -137,6 +137,30 @@ TEST_F(StarBaseProcessorTest, OffersAndHulls)
     EXPECT_NEAR(Ship().shipmass_, 50, 1e-3);
 }
 
+// The ship's space and mass: each value that is no number leaves its own
+// field as it was and the other is still taken.
+TEST_F(StarBaseProcessorTest, ShipSpaceAndMassAreTakenEachOnItsOwn)
+{
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct sCase { const char* what; float total, inverse, wanttotal, wantmass; } cases[] = {
+        {"inverse mass 0: no mass", 120, 0, 120, 40},
+        {"inverse mass too small for a mass", 140, 1e-45f, 140, 40},
+        {"inverse mass not a number", 150, kNaN, 150, 40},
+        {"inverse mass infinite", 160, kInf, 160, 40},
+        {"space not a number", kNaN, 0.5f, 10, 2},
+        {"space infinite", -kInf, 0.25f, 10, 4},
+        {"negative inverse mass", 0, -0.5f, 0, -2},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ship().totalspace_ = 10;
+        Ship().shipmass_ = 40;
+        Send(cMessage(4).B(3).F(c.total).F(c.inverse));
+        EXPECT_FLOAT_EQ(Ship().totalspace_, c.wanttotal);
+        EXPECT_FLOAT_EQ(Ship().shipmass_, c.wantmass);
+    }
+}
+
 TEST_F(StarBaseProcessorTest, LoadoutListsMountsAndEngine)
 {
     OBJECTS::cDockedShip& ship = Ship();
@@ -201,8 +225,7 @@ TEST_F(StarBaseProcessorTest, UnusablePacketsChangeNothing)
     bad.push_back(cMessage(2).I(1));
     bad.push_back(cMessage(4).B(0).S("Hauler").I(9).F(1).F(2).F(3).F(4).F(5).F(30));   // no such hull
     bad.push_back(cMessage(4).B(2).B(1).B(9).S("Spare").I(1));
-    bad.push_back(cMessage(4).B(3).F(100).F(0));                   // infinite mass
-    bad.push_back(cMessage(4).B(3).F(kNaN).F(0.5f));
+    bad.push_back(cMessage(4).B(3).F(100));                         // no inverse mass
     bad.push_back(cMessage(5).B(1).B(2).I(2).I(31).F(kNaN));
     bad.push_back(cMessage(5).B(1).B(2).I(2).I(31));
     bad.push_back(cMessage(5).B(3).B(1).B(1).I(4).I(0));

@@ -16,6 +16,7 @@
 #include "tests/procs/t_procs.h"
 #include "tools/devserver/ds_world.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +75,15 @@ TEST_F(DeviceFixture, PlanetsAreMadeAndTheNavigationPanelFollowsTheLocation)
     EXPECT_EQ(planet->seed_, 777u);
     EXPECT_EQ(planet->size_, 0.5f);
     EXPECT_EQ(planet->WorldMatrix().GetTranslation().z, 3.0f);
+    // No size, or less than none, is still a planet; a size that is no
+    // number is not.
+    Server(Out(2, 4).i(9).i(0).i(5).f(0.0f).m(Movement(MATH::cVector3(4, 0, 0))));
+    Server(Out(2, 4).i(10).i(1).i(6).f(-2.0f).m(Movement(MATH::cVector3(5, 0, 0))));
+    Server(Out(2, 4).i(11).i(1).i(7).f(std::nanf("")).m(Movement(MATH::cVector3(6, 0, 0))));
+    ASSERT_EQ(Universe().planets_.size(), 3u);
+    EXPECT_EQ(Universe().planets_.back()->id_, 10u);
+    EXPECT_EQ(Universe().planets_.back()->WorldMatrix().GetTranslation().x, 5.0f);
+    EXPECT_EQ(Universe().planets_.back()->normalmaps_.size(), OBJECTS::cPlanet::kFaces);
 
     // A place for the planet display before there is one: nowhere to go.
     Server(Out(2, 9).i(0).i(0).i(5).f(1).f(2).f(3));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/network/n_statechangeprocessor.h"
 #include "Client/objects/o_convertersystem.h"
@@ -369,4 +370,37 @@ TEST_F(UserShipFixture, TheServerSetsTypeHullAndTankLevelsOfTheShipInSpace)
     EXPECT_EQ(ship.hull_, 100.0f);
     EXPECT_EQ(Levels(ship, 0), std::vector<float>{10.0f});
     EXPECT_EQ(Levels(ship, 2), std::vector<float>{1.0f});
+}
+
+// Every hull the model table has a slot for is taken with its model; a type
+// past the table changes nothing, not even the hull of the same packet.
+TEST_F(UserShipFixture, EveryShipTypeTheModelTableHoldsIsTaken)
+{
+    resource.models_.reset(new GRAPHICS::cModelManager());
+    for (WORD i = 0; i < GRAPHICS::cModelManager::kIndexes; ++i)
+        resource.models_->models_[0][i] = new SHIPTEST::cCountingModel(1.0f + i);
+    PROCESSING::cSpaceState* space = EnterSpace();
+    cUserShip& ship = *space->usership_;
+    NETWORK::cStateChangeProcessor processor;
+    struct sCase { DWORD type; bool taken; } cases[] = {
+        {2, true}, {4, true}, {9, true}, {10, false}, {0x10004, false}, {0xFFFFFFFFu, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        ship.type_ = 1;
+        ship.model_ = resource.models_->models_[0][1];
+        ship.hullmax_ = ship.hull_ = 1.0f;
+        NETWORK::cPacket packet(4);
+        packet.AppendByte(NETWORK::cStateChangeProcessor::kUserShip);
+        packet.AppendInt(c.type);
+        packet.AppendFloat(300.0f);
+        packet.AppendFloat(250.0f);
+        packet.position_ = 1;
+        processor.Process(4, resource.connection_.get(), &packet);
+        const DWORD type = c.taken ? c.type : 1;
+        EXPECT_EQ(ship.type_, type);
+        EXPECT_EQ(ship.model_, resource.models_->models_[0][type]);
+        EXPECT_EQ(ship.hullmax_, c.taken ? 300.0f : 1.0f);
+        EXPECT_EQ(ship.hull_, c.taken ? 250.0f : 1.0f);
+    }
 }
