@@ -27,8 +27,9 @@ bool cAmmo::Read(NETWORK::cPacket* packet)
         return false;
     }
     // A missile launched with these would fly NaN through every later
-    // position and hit test.
-    if (!std::isfinite(r.damage_) || !std::isfinite(r.lifetime_) || !std::isfinite(r.speed_)) {
+    // position and hit test. Its damage is only carried, and kept whatever
+    // it holds.
+    if (!std::isfinite(r.lifetime_) || !std::isfinite(r.speed_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Ammunition record with a value that is not a number, ignored", 0);
         return false;
     }

@@ -14,8 +14,8 @@ public:
     cAmmo();
 
     // 32 bytes: type, index, the two stored values, count, damage, lifetime,
-    // speed. A record cut short, or with a damage, lifetime or speed that is
-    // not a finite number, is refused: false, and nothing is changed.
+    // speed. A record cut short, or with a lifetime or speed that is not a
+    // finite number, is refused: false, and nothing is changed.
     bool Read(NETWORK::cPacket* packet);
 
     DWORD ammotype_;

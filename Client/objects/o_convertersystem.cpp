@@ -45,12 +45,12 @@ bool cConverterSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record cut short, ignored", 0);
         return false;
     }
-    for (const float* v : values) {
-        if (!std::isfinite(*v)) {
-            // Energy flows and free space would carry it on every frame.
-            PROCESSING::LogLine(__FILE__, __LINE__, "Converter record with a value that is not a number, ignored", 0);
-            return false;
-        }
+    // Input and efficiency drive the energy flow every frame and the size
+    // counts against free space; mass, cost, armor and spare are only
+    // stored, and are kept whatever they hold.
+    if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_) || !std::isfinite(read.size_)) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Converter record with a value that is not a number, ignored", 0);
+        return false;
     }
     *this = read;
     return true;

@@ -22,8 +22,9 @@ public:
     void SetFromDescription(const cConverterSystemDescription& description);
 
     // 48 bytes; type and input kind travel as u32 and only their low bytes
-    // are kept. A record cut short or with a value that is not a finite
-    // number is refused: false, a log line, and nothing is changed.
+    // are kept. A record cut short, or with an input, efficiency or size
+    // that is not a finite number, is refused: false, a log line, and
+    // nothing is changed.
     bool Read(NETWORK::cPacket* packet);
 
     BYTE type_;          // energy kind produced

@@ -78,6 +78,7 @@ void cMissile::Update(float dt, cHardPoint* hardpoint, cShip* target)
     missile->speedlimit_ = ammo_->speed_;
     missile->ownerid_ = owner_->id_;
     missile->targetid_ = target ? target->id_ : 0;
+    missile->hastarget_ = target ? 1 : 0;
     missile->world_ = m;
     missile->position_ = muzzle_ * m + m;
     missile->world_.SetTranslation(missile->position_);

@@ -20,12 +20,14 @@ const float kMinDistance = 30.0f;
 const float kFlightMaxDistance = 100000.0f;
 const float kImpactMaxDistance = 1000000.0f;
 const float kRenderRadius = 2.0f;
-// A speed limit of 0 from the server would divide the steering by zero.
-const float kMinimumSpeedLimit = 0.01f;
+// A speed limit of exactly 0 from the server would divide the steering by
+// zero: it steers as this one instead. Any other limit, also below 0, is
+// used as it is.
+const float kZeroSpeedLimit = 0.01f;
 }
 
 cMissile_Projectile::cMissile_Projectile()
-    : targetid_(0), impactsample_(Sample("data\\sound\\forcefld.wav", kMinDistance, kImpactMaxDistance)),
+    : targetid_(0), hastarget_(0), impactsample_(Sample("data\\sound\\forcefld.wav", kMinDistance, kImpactMaxDistance)),
       flightsample_(Sample("data\\sound\\missile1.wav", kMinDistance, kFlightMaxDistance)), flightchannel_(0),
       model_(nullptr), exhaust_(nullptr)
 {
@@ -112,13 +114,12 @@ void cMissile_Projectile::Steer(float dt)
 {
     MATH::cVector3 a;
     PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
-    // Id 0 names no ship.
     cNetworkShip* target =
-        (targetid_ != 0 && space && space->universe_) ? space->universe_->FindNetworkShip(targetid_) : nullptr;
+        (hastarget_ && space && space->universe_) ? space->universe_->FindNetworkShip(targetid_) : nullptr;
     if (target && lifetime_ - life_ > kSteerDelay) {
         if (exhaust_)
             exhaust_->emitting_ = 1;
-        const float limit = speedlimit_ >= kMinimumSpeedLimit ? speedlimit_ : kMinimumSpeedLimit;
+        const float limit = speedlimit_ == 0.0f ? kZeroSpeedLimit : speedlimit_;
         const MATH::cVector3 targetposition = target->movement_.world_.GetTranslation();
         float t = std::sqrt(std::max(MATH::DistanceSquared(targetposition, position_), 0.01f)) / limit;
         t = std::min(t, 1.0f);

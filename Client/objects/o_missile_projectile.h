@@ -26,7 +26,10 @@ public:
     void Steer(float dt);
     void UpdateExhaust();
 
-    DWORD targetid_;   // network ship homed on; 0 none
+    // Network ship homed on. Id 0 names a ship like any other, so whether
+    // there is a target at all is a flag of its own.
+    DWORD targetid_;
+    BYTE hastarget_;
     FSOUND_SAMPLE* impactsample_;
     FSOUND_SAMPLE* flightsample_;
     int flightchannel_;   // 0 until the launcher starts the sound

@@ -25,11 +25,10 @@ bool cTankSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record cut short, ignored", 0);
         return false;
     }
-    bool finite = std::isfinite(read.capacity_) && std::isfinite(read.level_);
-    for (float v : read.values_)
-        finite = finite && std::isfinite(v);
-    if (!finite) {
-        // Levels are summed into the ship's energy every frame.
+    // Levels and capacities are summed into the ship's energy every frame
+    // and the size counts against free space; the other values are only
+    // stored, and are kept whatever they hold.
+    if (!std::isfinite(read.capacity_) || !std::isfinite(read.level_) || !std::isfinite(read.Size())) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record with a value that is not a number, ignored", 0);
         return false;
     }

@@ -22,9 +22,9 @@ public:
     float Size() const { return values_[kSizeValue]; }
 
     // 48 bytes: kind first (u32, only its low byte kept), then index, tag,
-    // id, capacity before level, and the six values. A record cut short or
-    // with a value that is not a finite number is refused: false, a log
-    // line, and nothing is changed.
+    // id, capacity before level, and the six values. A record cut short, or
+    // with a capacity, level or size that is not a finite number, is
+    // refused: false, a log line, and nothing is changed.
     bool Read(NETWORK::cPacket* packet);
 
     DWORD index_;                 // catalogue index

@@ -137,9 +137,7 @@ bool cWeaponBase::ReadyToFire(float dt, bool canfire)
         cooldown_ -= dt;
     if (cooldown_ > 0.0f)
         return false;
-    // A fire rate that is not a positive number would make the next
-    // cooldown infinite or negative: such a weapon does not fire.
-    if (!canfire || !trigger_ || !ontarget_ || powerstarved_ || !(firerate_ > 0.0f) || !std::isfinite(firerate_)) {
+    if (!canfire || !trigger_ || !ontarget_ || powerstarved_) {
         cooldown_ = 0.0f;
         return false;
     }

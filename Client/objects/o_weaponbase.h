@@ -47,7 +47,10 @@ public:
     BYTE ontarget_;
     BYTE powerstarved_;
     BYTE usesammo_;
-    float firerate_;    // shots per second
+    // Shots per second; each shot adds 1 / fire rate to the cooldown. A
+    // rate of 0 lets one shot leave and then waits for ever; a rate below 0
+    // lets one shot leave every update.
+    float firerate_;
     float powerpershot_;
     float damage_;
     float lifetime_;

@@ -39,12 +39,14 @@ bool cWeaponDescription::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Weapon description cut short, ignored", 0);
         return false;
     }
-    for (const float* v : values) {
-        if (!std::isfinite(*v)) {
-            // A weapon copies these into every shot it fires.
-            PROCESSING::LogLine(__FILE__, __LINE__, "Weapon description with a value that is not a number, ignored", 0);
-            return false;
-        }
+    // Speed, lifetime and power per shot go into every shot's flight, age
+    // and energy; a fire rate that is not a number would leave the cooldown
+    // one for good (an infinite rate is a zero wait). The other values are
+    // only stored or shown, and are kept whatever they hold.
+    if (!std::isfinite(read.speed_) || !std::isfinite(read.lifetime_) || !std::isfinite(read.powerpershot_) ||
+        std::isnan(read.firerate_)) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Weapon description with a value that is not a number, ignored", 0);
+        return false;
     }
     read.name_.swap(name_);
     *this = std::move(read);

@@ -23,7 +23,8 @@ public:
                        float speed, float lifetime, float firerate, float powerpershot);
 
     // 56 bytes: everything but the name, which is not sent and stays as it
-    // was. A record cut short or with a value that is not a finite number is
+    // was. A record cut short, with a speed, lifetime or power per shot that
+    // is not a finite number, or with a fire rate that is not a number, is
     // refused: false, a log line, and nothing is changed.
     bool Read(NETWORK::cPacket* packet);
 

@@ -2,7 +2,7 @@
 // Packets built the way the server sends them, ready to read from the first
 // field after the type byte.
 #include <cstring>
-#include <initializer_list>
+#include <vector>
 #include "Shared/network/n_packet.h"
 
 namespace CATALOGTEST {
@@ -17,7 +17,7 @@ struct sWord
     DWORD bits;
 };
 
-inline NETWORK::cPacket Words(std::initializer_list<sWord> words)
+inline NETWORK::cPacket Words(const std::vector<sWord>& words)
 {
     NETWORK::cPacket p(5);
     for (const sWord& w : words)

@@ -1,11 +1,14 @@
 // Wire records of equipment: field order, low bytes, refusal of records
-// cut short or carrying values that are not numbers, and ownership of the
-// docked ship's mounted records.
+// cut short or carrying values that are not numbers where the client
+// computes with them, and ownership of the docked ship's mounted records.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
+#include "Client/objects/o_ammo.h"
 #include "Client/objects/o_ammominiinst.h"
 #include "Client/objects/o_convertersystem.h"
 #include "Client/objects/o_convertersystemdescription.h"
@@ -24,6 +27,7 @@
 #include "t_catalogpackets.h"
 
 using namespace OBJECTS;
+using CATALOGTEST::sWord;
 using CATALOGTEST::Words;
 
 namespace {
@@ -279,24 +283,58 @@ TEST(EquipmentRecords, RecordsCutShortAreRefusedUnchanged)
     EXPECT_EQ(d.name_, "Kept");
 }
 
-TEST(EquipmentRecords, ValuesThatAreNotNumbersAreRefused)
+// A value the client computes with refuses its record when it is not a
+// finite number (the fire rate only when it is not a number: an infinite
+// rate is a zero wait); a value it only stores or shows is kept whatever it
+// holds.
+TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
+{
+    enum eCheck { KEPT, REFUSED, NAN_REFUSED };
+    struct sCase
+    {
+        const char* what;
+        std::vector<sWord> words;
+        std::vector<std::pair<size_t, eCheck>> floats;   // word index and what a bad value there does
+        bool (*read)(NETWORK::cPacket*);   // true when the record took it
+    };
+    const sCase cases[] = {
+        {"converter",
+         {1, 0, 0, 1, 0, 310.0f, 0.9f, 0.1f, 1.0f, 2000.0f, 700.0f, 0.0f},
+         {{5, REFUSED}, {6, REFUSED}, {7, KEPT}, {8, REFUSED}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         [](NETWORK::cPacket* p) { cConverterSystem r; return r.Read(p) && r.id_ == 1; }},
+        {"tank",
+         {0, 0, 0, 1, 500.0f, 20.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+         {{4, REFUSED}, {5, REFUSED}, {6, KEPT}, {7, KEPT}, {8, REFUSED}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         [](NETWORK::cPacket* p) { cTankSystem r; return r.Read(p) && r.id_ == 1; }},
+        {"weapon description",
+         {0, 1, 0, 1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, 10.0f, 150.0f, 1.0f, 10.0f, 10.0f},
+         {{3, KEPT}, {4, KEPT}, {5, KEPT}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, REFUSED},
+          {11, REFUSED}, {12, NAN_REFUSED}, {13, REFUSED}},
+         [](NETWORK::cPacket* p) { cWeaponDescription r; return r.Read(p) && r.index_ == 1; }},
+        {"ammunition",
+         {1, 2, 0.5f, 0.25f, 7, 30.0f, 4.0f, 60.0f},
+         {{2, KEPT}, {3, KEPT}, {5, KEPT}, {6, REFUSED}, {7, REFUSED}},
+         [](NETWORK::cPacket* p) { cAmmo r; return r.Read(p) && r.count_ == 7; }},
+    };
+    for (const sCase& c : cases) {
+        NETWORK::cPacket good = Words(c.words);
+        EXPECT_TRUE(c.read(&good)) << c.what;
+        for (const auto& [index, check] : c.floats) {
+            for (float bad : {kNaN, kInf, -kInf}) {
+                std::vector<sWord> words = c.words;
+                words[index] = sWord(bad);
+                NETWORK::cPacket p = Words(words);
+                const bool refused = check == REFUSED || (check == NAN_REFUSED && std::isnan(bad));
+                EXPECT_EQ(c.read(&p), !refused) << c.what << " word " << index << " " << bad;
+            }
+        }
+    }
+}
+
+// Mounts and hulls are placed and drawn with every value they carry.
+TEST(EquipmentRecords, MountAndHullValuesThatAreNotNumbersAreRefused)
 {
     for (float bad : {kNaN, kInf}) {
-        NETWORK::cPacket pc = Words({1, 0, 0, 1, 0, 310.0f, bad, 0.1f, 1.0f, 2000.0f, 700.0f, 0.0f});
-        cConverterSystem c;
-        EXPECT_FALSE(c.Read(&pc));
-        EXPECT_EQ(c.id_, 0u);
-
-        NETWORK::cPacket pt = Words({0, 0, 0, 1, 500.0f, bad, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
-        cTankSystem t;
-        EXPECT_FALSE(t.Read(&pt));
-        EXPECT_EQ(t.id_, 0u);
-
-        NETWORK::cPacket pw = Words({0, 1, 0, 1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, bad, 150.0f, 1.0f, 10.0f, 10.0f});
-        cWeaponDescription w;
-        EXPECT_FALSE(w.Read(&pw));
-        EXPECT_EQ(w.index_, 0u);
-
         NETWORK::cPacket ph = Words({0, 4, 1.0f, 0.0f, 0.0f, 0.0f, bad, 0.0f, 0.0f, 1.0f});
         cHardPointMiniInst h;
         EXPECT_FALSE(h.Read(&ph));

@@ -36,11 +36,11 @@ Out& AmmoRecord(Out& o, DWORD type, DWORD index, DWORD count)
     return o.i(type).i(index).f(0.5f).f(0.25f).i(count).f(40).f(10).f(30);
 }
 
-Out& WeaponDescriptionRecord(Out& o, DWORD type, float damage)
+Out& WeaponDescriptionRecord(Out& o, DWORD type, float speed)
 {
     o.i(type).i(0).i(0);
     o.f(1).f(1).f(1).f(100).f(10).f(5);   // mass, size, length, cost, armor, extra
-    return o.f(damage).f(50).f(2).f(4).f(3);   // damage, speed, lifetime, fire rate, power
+    return o.f(5).f(speed).f(2).f(4).f(3);   // damage, speed, lifetime, fire rate, power
 }
 
 ProcsFixture::ProcsFixture()

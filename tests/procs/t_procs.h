@@ -46,7 +46,7 @@ MATH::sMovementState Movement(MATH::cVector3 position, MATH::cVector3 velocity =
 Out& HardPointRecord(Out& o, DWORD id);
 Out& TurretRecord(Out& o, DWORD id);
 Out& AmmoRecord(Out& o, DWORD type, DWORD index, DWORD count);
-Out& WeaponDescriptionRecord(Out& o, DWORD type, float damage = 5.0f);
+Out& WeaponDescriptionRecord(Out& o, DWORD type, float speed = 50.0f);
 
 struct ProcsFixture : ::testing::Test
 {

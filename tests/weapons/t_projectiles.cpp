@@ -278,8 +278,10 @@ TEST_F(LauncherFixture, CatalogueNamesTheEmptiedAmmunition)
 
 TEST_F(LauncherFixture, MissileWithoutANetworkShipTargetFliesStraight)
 {
-    // No target; then the id of the player's own ship, which is no network
-    // ship (as when a network ship's launcher fires at the player).
+    // No target, though network ship 0 is there; then the id of the
+    // player's own ship, which is no network ship (as when a network ship's
+    // launcher fires at the player).
+    world.AddShip(0, cVector3(30, 40, 200), nullptr, cVector3(0, -100, 0));
     for (DWORD targetid : {0u, 1u}) {
         world.Universe().Clear();
         launcher->cooldown_ = 0.0f;
@@ -321,6 +323,45 @@ TEST_F(LauncherFixture, MissileSteersOnlyAfterItsFirstTwentiethAndNeverPastTheLi
     // It turned towards the target.
     const cVector3 to = target->movement_.world_.GetTranslation() - m->position_;
     EXPECT_GT(m->direction_.Dot(to), 0.0f);
+}
+
+// Network ship 0 is a ship like any other.
+TEST_F(LauncherFixture, MissileFiredAtNetworkShipZeroHomesOnIt)
+{
+    OBJECTS::cNetworkShip* target = world.AddShip(0, cVector3(30, 40, 200), nullptr, cVector3(0, -100, 0));
+    launcher->Update(0.01f, hardpoint, target);
+    ASSERT_EQ(Missiles().size(), 1u);
+    cMissile_Projectile* m = Missiles()[0];
+    EXPECT_EQ(m->targetid_, 0u);
+    for (int i = 0; i < 10; ++i)
+        m->Update(0.02f);
+    EXPECT_EQ(m->exhaust_->emitting_, 1);
+    const cVector3 to = target->movement_.world_.GetTranslation() - m->position_;
+    EXPECT_GT(m->direction_.Dot(to), 0.0f);
+}
+
+// A missile closing at 20 on a still target pushes with 150 + 150 x 20 / L
+// along its heading, at most 150. Only a limit of exactly 0 is replaced (by
+// a hundredth); a limit below 0 is used as it is.
+TEST_F(LauncherFixture, OnlyASpeedLimitOfZeroIsReplaced)
+{
+    world.AddShip(9, cVector3(0, 0, 200));
+    struct sCase
+    {
+        float limit;
+        float push;   // length of the acceleration
+    };
+    for (const sCase& c : {sCase{-60.0f, 100.0f}, sCase{-30.0f, 50.0f}, sCase{0.0f, 150.0f}, sCase{60.0f, 150.0f}}) {
+        cMissile_Projectile m;
+        m.velocity_ = cVector3(0, 0, 20);
+        m.lifetime_ = 8.0f;
+        m.life_ = 7.0f;
+        m.speedlimit_ = c.limit;
+        m.targetid_ = 9;
+        m.hastarget_ = 1;
+        m.Steer(0.01f);
+        EXPECT_NEAR(std::sqrt(m.direction_.LengthSquared()), c.push, 1e-3f) << c.limit;
+    }
 }
 
 TEST_F(LauncherFixture, ZeroSpeedAmmunitionSteersWithoutNotANumber)

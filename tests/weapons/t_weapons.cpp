@@ -208,7 +208,7 @@ TEST_F(WeaponFixture, OneBoltPerUpdateHoweverLongTheFrame)
     EXPECT_EQ(w->shots_, 2u);
 }
 
-TEST_F(WeaponFixture, StarvedReleasedOrBrokenRateCannonsDoNotFire)
+TEST_F(WeaponFixture, StarvedOrReleasedCannonsDoNotFire)
 {
     cWeaponBase* w = MountCannon();
     w->Update(0.1f, hardpoint, nullptr);   // trigger up
@@ -216,14 +216,30 @@ TEST_F(WeaponFixture, StarvedReleasedOrBrokenRateCannonsDoNotFire)
     w->SetPowerStarved(1);
     w->Update(0.1f, hardpoint, nullptr);
     EXPECT_TRUE(Bolts(world).empty());
+    EXPECT_FLOAT_EQ(w->cooldown_, 0.0f);
+}
 
-    // A fire rate of zero from the server would make the next wait endless.
-    for (float rate : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        w->SetPowerStarved(0);
-        w->firerate_ = rate;
-        w->Update(0.1f, hardpoint, nullptr);
-        EXPECT_TRUE(Bolts(world).empty()) << rate;
-        EXPECT_FLOAT_EQ(w->cooldown_, 0.0f);
+// Each shot adds 1 / fire rate to the wait: at 0 the first shot leaves and
+// the wait never ends; below 0 the wait never starts, and one shot leaves
+// per update. An infinite rate is a zero wait.
+TEST_F(WeaponFixture, FireRatesAtOrBelowZeroKeepTheirArithmetic)
+{
+    struct sCase
+    {
+        float rate;
+        size_t bolts;   // after five updates
+    };
+    for (const sCase& c : {sCase{0.0f, 1}, sCase{-5.0f, 5}, sCase{std::numeric_limits<float>::infinity(), 5}}) {
+        world.Universe().Clear();
+        cWeaponBase* w = MountCannon(WEAPONTEST::Cannon(150, 1, c.rate));
+        w->SetTrigger(1);
+        for (int i = 0; i < 5; ++i)
+            w->Update(0.1f, hardpoint, nullptr);
+        EXPECT_EQ(Bolts(world).size(), c.bolts) << c.rate;
+        if (c.rate == 0.0f)
+            EXPECT_TRUE(std::isinf(w->cooldown_));
+        else
+            EXPECT_LE(w->cooldown_, 0.0f) << c.rate;
     }
 }
 
