@@ -169,7 +169,7 @@ void cClientConnection::PollRead()
     lastpoll_ = start;
     pollend_ = start + budget;
     // A parser always handles the first packet it is given, so what waits
-    // here moves on every poll.
+    // here moves on every poll, whether the socket is still open or not.
     if (!incoming_.empty() && parser_)
         parser_->Parse(this);
     if ((incoming_.empty() || !parser_) && !PollTimeSpent() && watched_.fd_count > 0) {
@@ -194,8 +194,7 @@ void cClientConnection::Drain(double start, double budget)
         const DWORD room = std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total);
         const DWORD got = Receive(room);
         Split();
-        // Dispatched at once: a close met by the next receive empties the
-        // incoming list.
+        // Dispatched at once, before anything more is received.
         if (!incoming_.empty() && parser_)
             parser_->Parse(this);
         total += got;

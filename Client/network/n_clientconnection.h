@@ -71,6 +71,10 @@ public:
     bool PollTimeSpent() const;
     // Frame and send when writable.
     void PollWrite();
+    // Packets cut from the stream that the parser has not had yet (an
+    // earlier poll's time budget ran out). They stay listed when the
+    // connection closes, and the next PollRead hands them on all the same.
+    bool PacketsWaiting() const { return parser_ && !incoming_.empty(); }
 
     // True once a Connect has succeeded, even after the connection closed:
     // the frame loop's keep-alive time-out only applies to a game that had a

@@ -51,11 +51,8 @@ void cConsoleProcessor::Process(BYTE /*type*/, cClientConnection* /*connection*/
         Drop(("unknown sub-type " + std::to_string(sub)).c_str());
         return;
     }
+    // A packet that ends here carries the empty text.
     const char* text = packet->ReadString();
-    if (packet->Bad()) {
-        Drop("text missing");
-        return;
-    }
     if (sub == kText)
         Console()->AddLine(text);
     else

@@ -144,8 +144,11 @@ int MainLoop()
                 // the keep-alive time-out, which is for a server gone silent.
                 // A packet handled in the same poll may already have ended the
                 // game with its own reason (a server often says why, then
-                // closes); that reason is the one the player sees.
-                if (connection->EverConnected() && !connection->connected_) {
+                // closes); that reason is the one the player sees. So packets
+                // received before the close that are still waiting for the
+                // parser (the poll ran out of time) are handled first, on the
+                // next frames.
+                if (connection->EverConnected() && !connection->connected_ && !connection->PacketsWaiting()) {
                     if (g_resource->errortext_.empty() && g_resource->quit_ != 1)
                         g_resource->errortext_ = "Connection to server lost";
                     break;

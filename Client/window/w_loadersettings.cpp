@@ -1,6 +1,7 @@
 #include "Client/window/w_loadersettings.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include "Client/fileio/f_config.h"
@@ -31,22 +32,25 @@ bool IsDigest(const std::string& text)
     return true;
 }
 
-// A port text of digits only (at most nine, so it fits an int) is stored as
-// the number. Anything else is kept as the text the player typed: the
-// connect step then refuses it by name instead of connecting to whatever a
-// lenient conversion would make of it.
-bool PortNumber(const std::string& text, int* value)
+// The port text as a number, read the way C's atoi reads: blanks, a sign,
+// then the digits up to the first other character; 0 when there are none
+// (an empty field stores 0). Beyond the range of an int it stops at its
+// limit.
+int PortNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 9)
-        return false;
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
+    size_t at = 0;
+    while (at < text.size() && std::isspace((unsigned char)text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    long long number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10 + (text[at] - '0');
+        if (number > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
     }
-    *value = number;
-    return true;
+    return static_cast<int>(negative ? -number : number);
 }
 
 } // namespace
@@ -97,18 +101,11 @@ void cLoaderSettings::StoreConnect(const sLoaderFields& fields)
 {
     config_.SetInt(kRemember, fields.remember ? 1 : 0);
     config_.SetString(kHostname, fields.address.c_str());
-    int port = 0;
-    if (PortNumber(fields.port, &port))
-        config_.SetInt(kPort, port);
-    else
-        config_.SetString(kPort, fields.port.c_str());
-    if (!fields.remember) {
-        // The digest is as good as the password to anyone reading the file;
-        // a player who stops remembering must not leave it behind.
-        Forget(kUsername);
-        Forget(kPassword);
+    config_.SetInt(kPort, PortNumber(fields.port));
+    // Not remembering writes nothing: lines an earlier run stored stay as
+    // they are.
+    if (!fields.remember)
         return;
-    }
     config_.SetString(kUsername, fields.username.c_str());
     const std::string digest = fields.digestunedited ? fields.digest : MATH::Md5Hex(fields.password);
     config_.SetString(kPassword, digest.c_str());
@@ -128,13 +125,12 @@ void cLoaderSettings::LoadConnect(sLoaderFields& fields) const
     config_.GetInt(kRemember, &remember);
     fields.remember = remember != 0;
     ReadText(kHostname, &fields.address);
+    // Only an integer is a port; anything else leaves the field as it is.
     int port = 0;
     if (config_.GetInt(kPort, &port)) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", port);
         fields.port = text;
-    } else {
-        ReadText(kPort, &fields.port);
     }
     if (!fields.remember)
         return;
@@ -143,12 +139,9 @@ void cLoaderSettings::LoadConnect(sLoaderFields& fields) const
     if (!ReadText(kPassword, &digest))
         return;
     // An older file may hold the password itself: it becomes its digest now
-    // and is never written again.
+    // and is never written again. A digest is used as it is written.
     if (!IsDigest(digest))
         digest = MATH::Md5Hex(digest);
-    // The server compares lower-case digits.
-    for (char& c : digest)
-        c = (char)std::tolower((unsigned char)c);
     fields.digest = digest;
     fields.password = digest;
     fields.digestunedited = true;
@@ -175,13 +168,6 @@ void cLoaderSettings::LoadVideo(sLoaderFields& fields) const
 bool cLoaderSettings::ReadText(const char* name, std::string* value) const
 {
     return config_.GetString(name, value);
-}
-
-void cLoaderSettings::Forget(const char* name)
-{
-    std::string old;
-    if (config_.GetString(name, &old))
-        config_.SetNone(name);
 }
 
 std::vector<std::string> cLoaderSettings::AdapterNames() const

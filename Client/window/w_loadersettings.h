@@ -38,7 +38,6 @@ private:
     void LoadVideo(sLoaderFields& fields) const;
     // A text setting; numbers read from the file answer with their text.
     bool ReadText(const char* name, std::string* value) const;
-    void Forget(const char* name);
 
     FILEIO::cConfig& config_;
     const GRAPHICS::cEnumeration* enumeration_;

@@ -1,6 +1,7 @@
 #include "Client/window/w_loaderstep.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "Client/fileio/f_config.h"
 #include "Client/network/n_clientconnection.h"
@@ -17,7 +18,7 @@ namespace {
 const char* const kDisconnected = "failed!\r\n\xAB Disconnected from server";
 const char* const kClosed = "\r\n\xAB Disconnected from server.";
 const std::string kConnecting = "\r\n----------------------------------\r\n\xBB Connecting to\r\n  ";
-const char* const kBadPort = "\r\n----------------------------------\r\n\xAB Server port \"%s\" is not a number from 1 to 65535.";
+const char* const kBadPort = "\r\n----------------------------------\r\n\xAB Server port \"%d\" is not a number from 1 to 65535.";
 const char* const kFailed = "failed!";
 const char* const kDone = "done.";
 const char* const kVerifying = "\r\n\xBB Verifying version...";
@@ -44,6 +45,16 @@ const char* const kUnknown = "failed!\r\n\xBB Unknown error code.";
 
 const char* const kDefaultHost = "127.0.0.1";
 const int kDefaultPort = 8008;
+// What a packet holds after its type and sub-type bytes, and the digest
+// field (32 digits and the zero) that both the login and the account
+// packet carry.
+const size_t kPacketRoom = NETWORK::cPacket::kMaxLength - 2;
+const size_t kDigestField = 33;
+// The longest user name a login packet holds (with its zero).
+const size_t kMaxLoginName = kPacketRoom - kDigestField - 1;
+// What the user name and the e-mail of an account packet share (with their
+// zeros).
+const size_t kMaxAccountTexts = kPacketRoom - kDigestField - 2;
 // Password length limits of account creation, in bytes.
 const size_t kMinPassword = 2;
 const size_t kMaxPassword = 14;
@@ -144,13 +155,8 @@ void cLoaderStep::Finish()
 int cLoaderStep::ReadPort() const
 {
     int port = kDefaultPort;
-    if (config_.GetInt("server port", &port))
-        return port >= 1 && port <= 65535 ? port : 0;
-    std::string text;
-    // Present but not a number: what the player typed in the port field.
-    if (config_.GetString("server port", &text))
-        return 0;
-    return kDefaultPort;
+    config_.GetInt("server port", &port);
+    return port;
 }
 
 void cLoaderStep::Connect()
@@ -159,12 +165,10 @@ void cLoaderStep::Connect()
         std::string host = kDefaultHost;
         config_.GetString("server hostname", &host);
         const int port = ReadPort();
-        if (port == 0) {
-            std::string text;
-            config_.GetString("server port", &text);
-            char line[160];
-            std::snprintf(line, sizeof line, kBadPort, text.substr(0, 16).c_str());
-            status_(line);
+        // A port number has 16 bits: cut to them, a larger number would
+        // reach another port. Port 0 is tried, and fails.
+        if (port < 0 || port > 65535) {
+            status_(Format(kBadPort, port));
             step_ = STEP_FINISH;
             return;
         }
@@ -217,17 +221,19 @@ void cLoaderStep::Login(const sLoaderFields& fields)
     }
     status_(kCheckingUser);
     login_.loginresult_ = 0;
-    if (fields.username.size() > MAX_USERNAME) {
-        status_(Format(kLongLoginName, (int)MAX_USERNAME));
-        step_ = STEP_FINISH;
-        return;
-    }
     user_ = fields.username;
     const std::string first = fields.digestunedited ? fields.digest : MATH::Md5Hex(fields.password);
     NETWORK::cPacket packet(0);
     packet.AppendByte(SUB_LOGIN);
     packet.AppendString(fields.username);
     packet.AppendString(LoginDigest(first, login_.challenge_));
+    // A name the packet cannot hold would never reach the server, and the
+    // step would wait for an answer for good.
+    if (packet.Overflowed()) {
+        status_(Format(kLongLoginName, (int)kMaxLoginName));
+        step_ = STEP_FINISH;
+        return;
+    }
     connection_.Send(packet);
     step_ = STEP_LOGINWAIT;
 }
@@ -275,19 +281,21 @@ void cLoaderStep::Register(const sLoaderFields& fields)
         status_(kLong);
         return;
     }
-    if (fields.regusername.size() > MAX_USERNAME) {
-        status_(Format(kLongName, (int)MAX_USERNAME));
-        return;
-    }
-    if (fields.regemail.size() > MAX_EMAIL) {
-        status_(Format(kLongEmail, (int)MAX_EMAIL));
-        return;
-    }
     NETWORK::cPacket packet(0);
     packet.AppendByte(SUB_ACCOUNT);
     packet.AppendString(fields.regusername);
     packet.AppendString(MATH::Md5Hex(fields.regpassword));
     packet.AppendString(fields.regemail);
+    // User name and e-mail share what the packet holds besides the digest;
+    // whichever does not fit is named, with the room it has.
+    if (packet.Overflowed()) {
+        const size_t name = std::strlen(fields.regusername.c_str());
+        if (name > kMaxAccountTexts)
+            status_(Format(kLongName, (int)kMaxAccountTexts));
+        else
+            status_(Format(kLongEmail, (int)(kMaxAccountTexts - name)));
+        return;
+    }
     connection_.Send(packet);
     step_ = STEP_REGISTERWAIT;
 }

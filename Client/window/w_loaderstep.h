@@ -25,11 +25,6 @@ public:
         STEP_LOGINWAIT = 4, STEP_REGISTER = 5, STEP_REGISTERWAIT = 6, STEP_LOGGEDIN = 7
     };
 
-    // Longest user name and e-mail we send: both fit a packet together with
-    // the digest, with room to spare.
-    static const size_t MAX_USERNAME = 64;
-    static const size_t MAX_EMAIL = 128;
-
     typedef std::function<void(const std::string&)> tStatusSink;
 
     cLoaderStep(NETWORK::cClientConnection& connection, NETWORK::cLoginProcessor& login,
@@ -57,7 +52,8 @@ private:
     void LoginWait();
     void Register(const sLoaderFields& fields);
     void RegisterWait();
-    // The port setting; 0 when it is not a number from 1 to 65535.
+    // The integer setting "server port"; 8008 when it is absent or not an
+    // integer.
     int ReadPort() const;
 
     NETWORK::cClientConnection& connection_;

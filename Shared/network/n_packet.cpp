@@ -120,9 +120,10 @@ float cPacket::ReadFloat()
 
 const char* cPacket::ReadString()
 {
-    // Nothing left at all is a read past the end, not an empty string.
-    if (!Take(1))
+    if (position_ > length_) {
+        bad_ = true;
         return reinterpret_cast<const char*>(kZeros);
+    }
     char* start = reinterpret_cast<char*>(data_ + position_);
     const DWORD remaining = length_ - position_;
     const void* zero = std::memchr(start, 0, remaining);
@@ -131,6 +132,7 @@ const char* cPacket::ReadString()
         return start;
     }
     // Unterminated last string: the spare byte after the valid ones ends it.
+    // With nothing left this is the empty string at the end of the packet.
     data_[length_] = 0;
     position_ = length_;
     return start;

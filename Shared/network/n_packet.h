@@ -9,8 +9,9 @@
 // encoded byte by byte, never by casting a record onto the buffer.
 //
 // Packets come from outside, so reading is bounded: a read that would pass
-// the valid length returns zero (or an empty string), moves to the end and
-// marks the packet bad for good. Handlers read into temporaries, test Bad()
+// the valid length returns zero, moves to the end and marks the packet bad
+// for good. Strings are the exception: one that reaches the end is ended
+// there, and at the end itself the string read is the empty one. Handlers read into temporaries, test Bad()
 // and apply nothing from a bad packet. Writing is bounded the same way: an
 // append that would pass 255 bytes is refused and marks the packet
 // overflowed, and the connection refuses to send it.
@@ -45,7 +46,8 @@ public:
     DWORD ReadInt();
     float ReadFloat();
     // Points into the packet; valid as long as the packet. An unterminated
-    // last string is terminated in place and read to the end.
+    // last string is terminated in place and read to the end; with nothing
+    // left the result is the empty string at the end (the packet stays good).
     const char* ReadString();
     // Points into the packet; on a shortfall points to zeros instead (count
     // up to kMaxLength + 1) and the packet is bad.

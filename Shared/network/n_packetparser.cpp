@@ -36,9 +36,10 @@ bool cPacketParser::AddParselet(cPacketParselet* parselet, BYTE type)
 
 void cPacketParser::Parse(cClientConnection* connection)
 {
-    // Each packet leaves the list before it is handled: a processor may
-    // close the connection, which empties the list; the loop then simply
-    // ends. Its list node goes back to the connection for the next cut.
+    // Each packet leaves the list before it is handled; its list node goes
+    // back to the connection for the next cut. A processor may close the
+    // connection: what is still listed was received before and is handled
+    // all the same.
     // Once the connection's poll has used its time, the rest stays listed,
     // in order, for the next one.
     std::list<cPacket> current;

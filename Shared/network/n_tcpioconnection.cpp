@@ -38,12 +38,12 @@ void cTcpioConnection::Close()
         WINSOCK::closesocket(socket_);
     socket_ = WINSOCK::INVALID_SOCKET;
     connected_ = 0;
-    ResetStreams();
 }
 
 void cTcpioConnection::Attach(WINSOCK::SOCKET s)
 {
     Close();
+    ResetStreams();
     socket_ = s;
     connected_ = (s != WINSOCK::INVALID_SOCKET) ? 1 : 0;
 }

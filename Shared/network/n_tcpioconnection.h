@@ -49,12 +49,19 @@ public:
     // Sends one contiguous piece of the ring.
     void Flush();
 
-    // Closes the socket, forgets every buffered byte and packet, and clears
-    // the connected flag.
+    // Closes the socket and clears the connected flag. Packets still listed
+    // stay: those received before the close may still be handled (a server
+    // often says why, then closes). A new connection starts with empty
+    // streams.
     virtual void Close();
 
-    // Adopts an already connected socket (the test server's accepted ones).
+    // Adopts an already connected socket (the test server's accepted ones),
+    // with empty streams.
     void Attach(WINSOCK::SOCKET s);
+
+    // Empties both buffers and both lists; a new connection must never see
+    // a byte of the old one.
+    void ResetStreams();
 
     // Appends bytes to the receive buffer as a receive would; returns how
     // many fitted. Tests drive framing through it without a socket.
@@ -70,11 +77,6 @@ public:
     std::list<cPacket> outgoing_;
     std::list<cPacket> incoming_;
     WINSOCK::SOCKET socket_;
-
-protected:
-    // Empties both buffers and both lists; a new connection must never see
-    // a byte of the old one.
-    void ResetStreams();
 
 private:
     // Handled packets' list nodes, waiting to be filled again.

@@ -100,6 +100,7 @@ public:
         delete r.state_;
         r.state_ = nullptr;
         r.connection_->Close();
+        r.connection_->ResetStreams();
         r.connection_->idleseconds_ = 0.0f;
         r.console_.reset(new USERINTERFACE::GAUGES::cConsole());
         r.objectlist_.reset(new OBJECTS::cObjectList());

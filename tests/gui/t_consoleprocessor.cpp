@@ -88,6 +88,9 @@ TEST_F(ProcessorFixture, LinesAndTheGatherCommand)
         {"a text line", 0, Packet(0, "Welcome"), {"Welcome"}},
         {"an unterminated last string is read to its end", 0, Packet(0, "cut", false), {"cut"}},
         {"an empty line", 0, Packet(0, ""), {""}},
+        // Nothing after the sub-type: the text is the empty string at the end.
+        {"a text packet ending after its sub-type", 0, {1, 0}, {""}},
+        {"a command packet ending after its sub-type", 1, {1, 1}, {}},
         {"gather before any state", 0, Packet(1, "#gather"), {}},
         {"gather in space", 1, Packet(1, "#gather"), {"You have hit a wormhole"}},
         {"gather, other case", 1, Packet(1, "#Gather"), {}},
@@ -149,8 +152,6 @@ TEST_F(ProcessorFixture, MalformedPacketsAreLoggedAndDropped)
 {
     struct Row { std::vector<BYTE> packet; const char* logged; } rows[] = {
         {{1}, "no sub-type"},
-        {{1, 0}, "text missing"},
-        {{1, 1}, "text missing"},
         {{1, 7, 'x', 0}, "unknown sub-type 7"},
     };
     for (const Row& row : rows)

@@ -68,7 +68,9 @@ TEST(LoaderSettings, LoadTurnsAnythingButADigestIntoOne)
 {
     struct { const char* stored; const char* loaded; } cases[] = {
         {"kiru", kKiruDigest},                                           // an old file's password
-        {"5EBE2294ECD0E0F08EAB7690D2A6EE69", kSecretDigest},            // upper-case digits
+        // A digest is used as written, upper-case digits too: the file and
+        // what is sent stay as they are.
+        {"5EBE2294ECD0E0F08EAB7690D2A6EE69", "5EBE2294ECD0E0F08EAB7690D2A6EE69"},
         {"12345678901234567890123456789012", "12345678901234567890123456789012"},   // all digits
     };
     for (const auto& c : cases) {
@@ -80,6 +82,8 @@ TEST(LoaderSettings, LoadTurnsAnythingButADigestIntoOne)
         EXPECT_EQ(fields.password, c.loaded) << c.stored;
         EXPECT_EQ(fields.digest, c.loaded) << c.stored;
         EXPECT_TRUE(fields.digestunedited) << c.stored;
+        settings.Store(cLoaderSettings::TAB_CONNECT, fields);
+        EXPECT_EQ(Text(config, "login password"), c.loaded) << c.stored;
     }
 }
 
@@ -98,24 +102,43 @@ TEST(LoaderSettings, UncheckedRememberWritesNeitherNameNorPassword)
     EXPECT_TRUE(config.GetInt("login remember", &remember));
     EXPECT_EQ(remember, 0);
 
-    // Unchecking it later forgets what an earlier run remembered.
+    // Unchecking it later writes nothing either: what an earlier run
+    // remembered stays as it was, and the new name and password are not
+    // written.
     fields.remember = true;
     settings.Store(cLoaderSettings::TAB_CONNECT, fields);
     EXPECT_EQ(Text(config, "login password"), kSecretDigest);
     fields.remember = false;
+    fields.username = "other";
+    fields.password = "kiru";
     settings.Store(cLoaderSettings::TAB_CONNECT, fields);
+    ReloadFromText(config);
+    EXPECT_EQ(Text(config, "login username"), "pilot");
+    EXPECT_EQ(Text(config, "login password"), kSecretDigest);
     const std::string file = config.SerializeText();
-    EXPECT_EQ(file.find(kSecretDigest), std::string::npos) << file;
-    EXPECT_EQ(file.find("pilot"), std::string::npos) << file;
+    EXPECT_EQ(file.find("other"), std::string::npos) << file;
+    EXPECT_EQ(file.find(kKiruDigest), std::string::npos) << file;
 }
 
 TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
 {
-    struct { const char* port; bool number; } ports[] = {
-        {"8008", true}, {"65535", true}, {"70000", true}, {"abc", false}, {"-5", false}, {"", false},
-        {"99999999999", false},
+    // The port field is stored as the integer it converts to, whatever it
+    // holds; the field shows that integer again when the file has it as one.
+    struct { const char* port; int stored; const char* loaded; } ports[] = {
+        {"8008", 8008, "8008"},
+        {"65535", 65535, "65535"},
+        {"70000", 70000, "70000"},
+        {"", 0, "0"},
+        {"abc", 0, "0"},
+        {" 8009x", 8009, "8009"},
+        {"007", 7, "7"},
+        // A sign is written, but the file reads "-5" back as text, not as a
+        // port: the field keeps what it showed.
+        {"-5", -5, "8008"},
+        {"99999999999", 2147483647, "2147483647"},
     };
     for (const auto& p : ports) {
+        SCOPED_TRACE(p.port);
         FILEIO::cConfig config;
         cLoaderSettings settings(config, nullptr);
         sLoaderFields fields;
@@ -124,17 +147,16 @@ TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
         fields.username = "007";    // digits only: the file reads it as a number
         fields.remember = true;
         settings.Store(cLoaderSettings::TAB_CONNECT, fields);
-        int port = 0;
-        EXPECT_EQ(config.GetInt("server port", &port), p.number) << p.port;
+        int port = -1;
+        EXPECT_TRUE(config.GetInt("server port", &port));
+        EXPECT_EQ(port, p.stored);
         ReloadFromText(config);
 
         sLoaderFields loaded;
         settings.Load(cLoaderSettings::TAB_CONNECT, loaded);
         EXPECT_EQ(loaded.address, "game.example.org");
         EXPECT_EQ(loaded.username, "007");
-        if (*p.port) {
-            EXPECT_EQ(loaded.port, p.port);
-        }
+        EXPECT_EQ(loaded.port, p.loaded);
     }
 }
 

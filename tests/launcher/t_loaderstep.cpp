@@ -10,6 +10,7 @@
 #include "Client/network/n_clientconnection.h"
 #include "Client/network/n_loginprocessor.h"
 #include "Client/window/w_loaderstep.h"
+#include "Shared/math/m_md5.h"
 #include "Shared/network/n_packetparser.h"
 #include "t_peer.h"
 
@@ -239,8 +240,10 @@ TEST_F(LoaderStep, AccountInputsCheckedBeforeAnythingIsSent)
         {"secret", "secreT", "newpilot", "a@b", "failed!\r\n\xBB Password and Confirm do not match"},
         {"x", "x", "newpilot", "a@b", "failed!\r\n\xBB Password too short."},
         {std::string(15, 'p'), std::string(15, 'p'), "newpilot", "a@b", "failed!\r\n\xBB Password too long."},
-        {"secret", "secret", std::string(65, 'u'), "a@b", "failed!\r\n\xBB Username longer than 64 characters."},
-        {"secret", "secret", "newpilot", std::string(129, 'e'), "failed!\r\n\xBB Email longer than 128 characters."},
+        // The user name and the e-mail share the 218 bytes the packet has
+        // for them.
+        {"secret", "secret", std::string(219, 'u'), "", "failed!\r\n\xBB Username longer than 218 characters."},
+        {"secret", "secret", "newpilot", std::string(211, 'e'), "failed!\r\n\xBB Email longer than 210 characters."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -257,23 +260,44 @@ TEST_F(LoaderStep, AccountInputsCheckedBeforeAnythingIsSent)
         EXPECT_TRUE(peer_.ClientClosed());
     }
 
-    // Fourteen bytes is the longest password that is sent.
-    status_.clear();
+    // Fourteen bytes is the longest password that is sent; a user name and
+    // an e-mail that fill the packet to its 255 bytes are sent too.
+    struct { std::string user, email; } sent[] = {
+        {"newpilot", "a@b"},
+        {std::string(65, 'u'), std::string(153, 'e')},
+        {std::string(218, 'u'), ""},
+    };
     fields_.regpassword = fields_.regconfirm = std::string(14, 'p');
-    fields_.regusername = "newpilot";
-    fields_.regemail = "a@b";
-    Start(true);
-    EXPECT_EQ(NextFromClient(), Strings({0, 3}, {"newpilot", "bd53ec24918488de5ba735a952b81c7e", "a@b"}));
+    for (const auto& c : sent) {
+        SCOPED_TRACE(c.user.size());
+        Restart();
+        fields_.regusername = c.user;
+        fields_.regemail = c.email;
+        Start(true);
+        const Bytes packet = NextFromClient();
+        EXPECT_EQ(packet, Strings({0, 3}, {c.user, "bd53ec24918488de5ba735a952b81c7e", c.email}));
+        EXPECT_LE(packet.size(), 255u);
+    }
+    EXPECT_EQ(Strings({0, 3}, {std::string(218, 'u'), "bd53ec24918488de5ba735a952b81c7e", ""}).size(), 255u);
 }
 
-TEST_F(LoaderStep, OverlongLoginNameIsRefusedNotSent)
+TEST_F(LoaderStep, LoginNameIsRefusedOnlyWhenThePacketCannotHoldIt)
 {
-    fields_.username = std::string(65, 'u');
+    // 219 bytes fill the login packet to its 255 bytes.
+    fields_.username = std::string(219, 'u');
+    Start(false);
+    peer_.SendPacket(Verify(1, 1));
+    const Bytes login = NextFromClient();
+    EXPECT_EQ(login, Strings({0, 1}, {fields_.username, cLoaderStep::LoginDigest(MATH::Md5Hex("secret"), 1)}));
+    EXPECT_EQ(login.size(), 255u);
+
+    Restart();
+    fields_.username = std::string(220, 'u');
     Start(false);
     peer_.SendPacket(Verify(1, 1));
     ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
     EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Verifying Username and Password..." +
-                           "failed!\r\n\xAB Username longer than 64 characters." + kClosedLine);
+                           "failed!\r\n\xAB Username longer than 219 characters." + kClosedLine);
     EXPECT_TRUE(peer_.ReadPacket(100).empty());
 }
 
@@ -315,23 +339,43 @@ TEST_F(LoaderStep, NoServerGivesFailedAndReturnsToIdle)
     }
 }
 
-TEST_F(LoaderStep, PortOutsideTheRangeIsRefused)
+TEST_F(LoaderStep, PortSetting)
 {
-    struct { const char* text; } cases[] = {{"0"}, {"65536"}, {"abc"}, {"-1"}};
+    // Only an integer setting is a port; port 0 is tried and fails; a number
+    // a port's 16 bits cannot hold is refused by name rather than cut to
+    // another port.
+    const std::string head = "\r\n----------------------------------\r\n";
+    const std::string refused = head + "\xAB Server port \"";
+    const auto connecting = [&](int port) { return head + "\xBB Connecting to\r\n  127.0.0.1:" + std::to_string(port) + "..."; };
+    struct { const char* name; bool integer; int port; const char* text; std::string status; } cases[] = {
+        {"port 0", true, 0, nullptr, connecting(0) + "failed!"},
+        {"above 65535", true, 65536, nullptr, refused + "65536\" is not a number from 1 to 65535."},
+        {"negative", true, -1, nullptr, refused + "-1\" is not a number from 1 to 65535."},
+        {"text", false, 0, "abc", connecting(8008)},
+        {"absent", false, 0, nullptr, connecting(8008)},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Restart();
-        FILEIO::cConfig file;
-        file.Parse((std::string("server port = ") + c.text + "\n").c_str(), false);
-        int port = 0;
-        if (file.GetInt("server port", &port))
-            config_.SetInt("server port", port);
-        else
+        if (c.integer)
+            config_.SetInt("server port", c.port);
+        else if (c.text)
             config_.SetString("server port", c.text);
+        else
+            config_.SetNone("server port");
         ASSERT_TRUE(steps_->Begin(false));
-        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
-        EXPECT_EQ(status_, std::string("\r\n----------------------------------\r\n\xAB Server port \"") + c.text +
-                               "\" is not a number from 1 to 65535.");
-        EXPECT_FALSE(peer_.Accept(50)) << c.text;
+        steps_->Step(fields_);
+        if (c.integer) {
+            ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+            EXPECT_EQ(status_, c.status);
+        } else {
+            // Only the line that names the port: whatever answers on 8008
+            // here is not ours to talk to.
+            EXPECT_EQ(status_.substr(0, c.status.size()), c.status);
+            steps_->Cancel();
+            Restart();
+        }
+        EXPECT_FALSE(peer_.Accept(50));
     }
 }
 

@@ -459,8 +459,8 @@ TEST(DevServer, ChatAndPlayersReachTheOtherClients)
 TEST(DevServer, ConsoleLinesAndCommands)
 {
     struct Case { cPacket in; size_t everyone, sender; bool taken; };
-    cPacket cut(1);
-    cut.AppendByte(0);
+    cPacket bare(1);
+    bare.AppendByte(0);
     cPacket other(2);
     other.AppendByte(0);
     other.AppendString("hi");
@@ -470,7 +470,7 @@ TEST(DevServer, ConsoleLinesAndCommands)
         {ConsoleLine(1, "#gather"), 1, 1, true},
         {ConsoleLine(1, "#gather "), 1, 0, true},
         {ConsoleLine(2, "hi"), 0, 0, false},
-        {cut, 0, 0, false},
+        {bare, 1, 0, true},       // ends after its sub-type: an empty line
         {other, 0, 0, false},
     };
     for (const Case& c : cases) {

@@ -83,13 +83,6 @@ TEST(Packet, ShortReadsGiveZeroAndMarkBad)
              for (int i = 0; i < 76; ++i)
                  ASSERT_EQ(b[i], 0) << i;
          }},
-        {"string with nothing left", {1}, [](cPacket& p) { p.ReadByte(); EXPECT_STREQ(p.ReadString(), ""); }},
-        {"second string after an unterminated one", {0, 'a', 'b'}, [](cPacket& p) {
-             p.ReadByte();
-             EXPECT_STREQ(p.ReadString(), "ab");
-             EXPECT_FALSE(p.Bad());
-             EXPECT_STREQ(p.ReadString(), "");
-         }},
         // The guard is sticky: a later read that would fit still sees a bad packet.
         {"read after a failed read", {0, 1, 2}, [](cPacket& p) {
              p.ReadByte();
@@ -103,6 +96,30 @@ TEST(Packet, ShortReadsGiveZeroAndMarkBad)
         c.read(p);
         EXPECT_TRUE(p.Bad());
         EXPECT_EQ(p.position_, p.length_);
+    }
+}
+
+TEST(Packet, AStringAtTheEndIsTheEmptyString)
+{
+    // Unlike the other reads, a string read with nothing left is no read
+    // past the end: the text is empty and the packet stays good.
+    struct Case { const char* name; Bytes bytes; std::vector<std::string> strings; };
+    const Case cases[] = {
+        {"nothing after the type", {1}, {""}},
+        {"second string after an unterminated one", {1, 'a', 'b'}, {"ab", "", ""}},
+        {"after a terminated last string", {1, 'a', 0}, {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cPacket p = Received(c.bytes);
+        p.ReadByte();
+        for (const std::string& expected : c.strings)
+            EXPECT_EQ(p.ReadString(), expected);
+        EXPECT_FALSE(p.Bad());
+        EXPECT_EQ(p.position_, p.length_);
+        // Any other read there is past the end.
+        EXPECT_EQ(p.ReadByte(), 0);
+        EXPECT_TRUE(p.Bad());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win32/w32_msgbox.h"
 #include "platform/win32/w32_time.h"
 #include "t_netutil.h"
+#include "t_sockreset.h"
 
 using PROCESSING::g_resource;
 
@@ -34,16 +35,30 @@ size_t g_closeat = 0;
 // client's processor for them ends the game with ("": the quit flag alone).
 const char* g_reason = nullptr;
 
+// When set, the connection's poll has time for one packet only (each filler
+// spends its budget and answers, so there is something to send), and the
+// server resets the connection instead of closing it: the answer's send
+// fails while the reason still waits in the incoming list.
+bool g_onepacketperpoll = false;
+double g_pollnow = 0.0;
+// Whether the reason was handled after the connection had already closed.
+bool g_reasonafterclose = false;
+
 const BYTE kFillerType = 1, kReasonType = 7;
 
 // The client's packet processors, as far as these tests need them.
 class cEndingProcessor : public NETWORK::cPacketParselet
 {
 public:
-    void Process(BYTE type, NETWORK::cClientConnection*, NETWORK::cPacket*) override
+    void Process(BYTE type, NETWORK::cClientConnection* connection, NETWORK::cPacket*) override
     {
+        if (type == kFillerType && g_onepacketperpoll) {
+            connection->Send(NETWORK::cPacket(kFillerType));
+            g_pollnow += 1.0;
+        }
         if (type != kReasonType || !g_resource)
             return;
+        g_reasonafterclose = !connection->connected_;
         g_resource->errortext_ = g_reason;
         g_resource->quit_ = 1;
     }
@@ -71,7 +86,15 @@ LONGLONG ScriptedCounter()
     if (g_closeat != 0 && read == g_closeat && g_peer != WINSOCK::INVALID_SOCKET) {
         if (g_reason)
             NETTEST::SendAll(g_peer, LastWords());
-        WINSOCK::closesocket(g_peer);
+        if (g_onepacketperpoll) {
+            // The client has every byte before the reset reaches it.
+            const WINSOCK::SOCKET client = g_resource->connection_->socket_;
+            EXPECT_TRUE(NETTEST::WaitUnread(client, static_cast<unsigned>(LastWords().size())));
+            NETTEST::CloseWithReset(g_peer);
+            EXPECT_TRUE(NETTEST::WaitHangUp(client));
+        } else {
+            WINSOCK::closesocket(g_peer);
+        }
         g_peer = WINSOCK::INVALID_SOCKET;
     }
     if (read > 0 && read - 1 < g_steps.size())
@@ -99,6 +122,8 @@ bool ConnectionOnly(PROCESSING::cResource& resource)
         resource.parser_->AddParselet(new cEndingProcessor(), kReasonType);
     }
     resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
+    if (g_onepacketperpoll)
+        resource.connection_->pollclock_ = [] { return g_pollnow; };
     if (g_connect)
         resource.connection_->Connect("127.0.0.1", g_listener->Port());
     if (g_connect && g_closeat != 0)
@@ -116,6 +141,9 @@ struct PingTimeoutTest : ::testing::Test {
         g_listener = &listener_;
         g_closeat = 0;
         g_reason = nullptr;
+        g_onepacketperpoll = false;
+        g_pollnow = 0.0;
+        g_reasonafterclose = false;
         W32_ClearMessageQueue();
         W32_SetTestClock(&ScriptedCounter, nullptr);
         W32_SetTestSleep(&NoSleep);
@@ -212,4 +240,23 @@ TEST_F(PingTimeoutTest, AReasonGivenJustBeforeTheServerClosesIsKept)
         }
         EXPECT_EQ(g_resource, nullptr);
     }
+}
+
+TEST_F(PingTimeoutTest, PacketsReceivedBeforeASendFailsAreStillHandled)
+{
+    // The poll has time for the first of the server's last packets only;
+    // sending its answer then fails on the reset connection. The packets
+    // still listed are handled on the next frames all the same, so the game
+    // ends with the reason the server gave, not with the lost connection.
+    g_connect = true;
+    g_closeat = 3;
+    g_reason = "Unable to open texture file: ship9";
+    g_onepacketperpoll = true;
+    g_steps.assign(600, kSecond / 10);
+    MainLoop();
+    EXPECT_TRUE(g_reasonafterclose) << "the send did not fail before the reason was handled";
+    EXPECT_LE(g_reads, g_closeat + 20);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], "Unable to open texture file: ship9|Error|48");
+    EXPECT_EQ(g_resource, nullptr);
 }

@@ -44,6 +44,16 @@ NETWORK::cPacket Answer(BYTE sub)
     return p;
 }
 
+// A string field; false when the packet ended before the field began (a
+// string read there would be the empty one at the end).
+bool ReadField(NETWORK::cPacket& packet, std::string* text)
+{
+    if (packet.position_ >= packet.length_)
+        return false;
+    *text = packet.ReadString();
+    return true;
+}
+
 std::string Lower(std::string text)
 {
     for (char& c : text)
@@ -266,9 +276,8 @@ bool cDevServer::InUse(const std::string& user, const cSession& except) const
 
 void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
 {
-    const std::string user = packet.ReadString();
-    const std::string digest = packet.ReadString();
-    if (packet.Bad()) {
+    std::string user, digest;
+    if (!ReadField(packet, &user) || !ReadField(packet, &digest)) {
         Log(&session, "malformed login dropped");
         return;
     }
@@ -331,10 +340,8 @@ void cDevServer::HandleLogin(cSession& session, NETWORK::cPacket& packet)
 
 void cDevServer::HandleRegister(cSession& session, NETWORK::cPacket& packet)
 {
-    const std::string user = packet.ReadString();
-    const std::string digest = packet.ReadString();
-    const std::string email = packet.ReadString();
-    if (packet.Bad()) {
+    std::string user, digest, email;
+    if (!ReadField(packet, &user) || !ReadField(packet, &digest) || !ReadField(packet, &email)) {
         Log(&session, "malformed account creation dropped");
         return;
     }
