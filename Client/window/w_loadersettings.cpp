@@ -179,8 +179,8 @@ bool cLoaderSettings::ReadText(const char* name, std::string* value) const
 
 void cLoaderSettings::Forget(const char* name)
 {
-    std::string old;
-    if (config_.GetString(name, &old))
+    // Whatever it holds: a name of digits only is a number in the file.
+    if (config_.Has(name))
         config_.SetNone(name);
 }
 

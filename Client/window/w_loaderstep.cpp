@@ -161,7 +161,11 @@ void cLoaderStep::Connect()
         const int port = ReadPort();
         if (port == 0) {
             std::string text;
-            config_.GetString("server port", &text);
+            int number = 0;
+            if (config_.GetInt("server port", &number))
+                text = std::to_string(number);
+            else
+                config_.GetString("server port", &text);
             char line[160];
             std::snprintf(line, sizeof line, kBadPort, text.substr(0, 16).c_str());
             status_(line);

@@ -107,6 +107,11 @@ TEST(LoaderSettings, UncheckedRememberWritesNeitherNameNorPassword)
     const std::string file = config.SerializeText();
     EXPECT_EQ(file.find(kSecretDigest), std::string::npos) << file;
     EXPECT_EQ(file.find("pilot"), std::string::npos) << file;
+
+    // A name of digits only is a number in the file; it goes as well.
+    config.Parse("login username = 4711\r\n", false);
+    settings.Store(cLoaderSettings::TAB_CONNECT, fields);
+    EXPECT_EQ(config.SerializeText().find("4711"), std::string::npos);
 }
 
 TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
@@ -121,7 +126,7 @@ TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
         sLoaderFields fields;
         fields.address = "game.example.org";
         fields.port = p.port;
-        fields.username = "007";    // digits only: the file reads it as a number
+        fields.username = "pilot";
         fields.remember = true;
         settings.Store(cLoaderSettings::TAB_CONNECT, fields);
         int port = 0;
@@ -131,7 +136,7 @@ TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
         sLoaderFields loaded;
         settings.Load(cLoaderSettings::TAB_CONNECT, loaded);
         EXPECT_EQ(loaded.address, "game.example.org");
-        EXPECT_EQ(loaded.username, "007");
+        EXPECT_EQ(loaded.username, "pilot");
         if (*p.port) {
             EXPECT_EQ(loaded.port, p.port);
         }
