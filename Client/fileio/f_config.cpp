@@ -128,11 +128,11 @@ void cConfig::Store(const std::string& name, const std::string& value, bool hasV
         long number = std::strtol(value.c_str(), nullptr, 10);
         // Too large for an integer: kept as the text it is.
         if (errno == 0 && number <= INT_MAX) {
-            SetParsed(name.c_str(), cVars::kInt, static_cast<int>(number), 0.0f, value);
+            table.SetInt(name.c_str(), static_cast<int>(number));
             return;
         }
     } else if (numeric && dots == 1 && digits > 0) {
-        SetParsed(name.c_str(), cVars::kFloat, 0, std::strtof(value.c_str(), nullptr), value);
+        table.SetFloat(name.c_str(), std::strtof(value.c_str(), nullptr));
         return;
     }
     table.SetString(name.c_str(), value.c_str());
@@ -141,13 +141,25 @@ void cConfig::Store(const std::string& name, const std::string& value, bool hasV
 std::string cConfig::SerializeText() const
 {
     std::string text = kHeader;
+    char number[64];
     for (const sEntry& entry : Entries()) {
         text += entry.name;
-        if (entry.type != kNone) {
-            // Numbers are written as they were read (or as the program set
-            // them), so "007" stays "007".
+        switch (entry.type) {
+        case kInt:
+            std::snprintf(number, sizeof number, " = %d", entry.intvalue);
+            text += number;
+            break;
+        case kFloat:
+            // Six decimals; the largest float takes 47 characters.
+            std::snprintf(number, sizeof number, " = %f", static_cast<double>(entry.floatvalue));
+            text += number;
+            break;
+        case kString:
             text += " = ";
             text += entry.text;
+            break;
+        default:
+            break;
         }
         text += "\r\n";
     }

@@ -85,12 +85,12 @@ void cRender::ChooseDisplayMode(const PROCESSING::cVars& settings, const cEnumer
     }
     if (mode == 1) {
         windowed_ = 0;
+        // Taken as they are: a size the display cannot have is refused by
+        // device creation, with its message.
         int value = 0;
-        // Settings are edited by hand: a size that is no size keeps the
-        // desktop's.
-        if (settings.GetInt("fullscreen width", &value) && value > 0)
+        if (settings.GetInt("fullscreen width", &value))
             displaymode_.Width = UINT(value);
-        if (settings.GetInt("fullscreen height", &value) && value > 0)
+        if (settings.GetInt("fullscreen height", &value))
             displaymode_.Height = UINT(value);
         if (settings.GetInt("fullscreen refresh rate", &value) && value >= 0)
             displaymode_.RefreshRate = UINT(value);

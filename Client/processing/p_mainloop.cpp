@@ -31,14 +31,15 @@ bool RunInit(cResource& resource)
     return g_init ? g_init(resource) : resource.Init(nullptr);
 }
 
-// Shows an error that ended the program: logged first, while the log still
-// exists, then the application object goes, then the box.
+// Shows an error that ended the program: logged, shown while the game is
+// still there behind the box, and only then is the application object
+// shut down.
 int EndWithError(const std::string& text)
 {
     LogLine(__FILE__, __LINE__, text, 0);
+    MessageBox(nullptr, text.c_str(), "Critical Error!", MB_OK | MB_TASKMODAL | MB_TOPMOST);
     delete g_resource;
     g_resource = nullptr;
-    MessageBox(nullptr, text.c_str(), "Critical Error!", MB_OK | MB_TASKMODAL | MB_TOPMOST);
     return 1;
 }
 } // namespace
@@ -73,16 +74,15 @@ int MainLoop()
         g_resource = nullptr;
         g_resource = new cResource();
         if (!RunInit(*g_resource)) {
+            // The box first, then the shut-down.
             const std::string text = g_resource->errortext_;
-            if (!text.empty())
+            if (!text.empty()) {
                 LogLine(__FILE__, __LINE__, text, 0);
+                MessageBox(nullptr, text.c_str(), "Fatal error", MB_OK | MB_ICONEXCLAMATION);
+            }
             delete g_resource;
             g_resource = nullptr;
-            if (!text.empty()) {
-                MessageBox(nullptr, text.c_str(), "Fatal error", MB_OK | MB_ICONEXCLAMATION);
-                return 2;
-            }
-            return 0;
+            return text.empty() ? 0 : 2;
         }
 
         // Before the first frame.

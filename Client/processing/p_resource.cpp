@@ -128,12 +128,7 @@ bool cResource::Init(HINSTANCE instance)
     timer_.reset(new cTimer(true));
 
     // 13. Game window.
-    {
-        const int width = ReadCheckedInt(*config_, "window width", 800, 320, 16384);
-        const int height = ReadCheckedInt(*config_, "window height", 600, 240, 16384);
-        window_.reset(new WINDOW::cWindow());
-        window_->Create(static_cast<DWORD>(width), static_cast<DWORD>(height), instance);
-    }
+    CreateGameWindow(instance);
 
     // 14. Display mode. ("fullscreen adapter" and "fullscreen mode" come from
     //     the user-editable file; a pair naming no enumerated mode gives a
@@ -186,6 +181,15 @@ bool cResource::InitGame()
     guard = 1;
     CreateGameObjects();
     return true;
+}
+
+void cResource::CreateGameWindow(HINSTANCE instance)
+{
+    // Any size a window can have; the rest would give no window at all.
+    const int width = ReadCheckedInt(*config_, "window width", 800, 1, W32_MAX_WINDOW_SIZE);
+    const int height = ReadCheckedInt(*config_, "window height", 600, 1, W32_MAX_WINDOW_SIZE);
+    window_.reset(new WINDOW::cWindow());
+    window_->Create(static_cast<DWORD>(width), static_cast<DWORD>(height), instance);
 }
 
 void cResource::CreateGameObjects()

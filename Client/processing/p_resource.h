@@ -63,6 +63,9 @@ public:
     // The second stage's work: scheduler, packet processors, particles,
     // console, pointer, overlay, then the first loading packet.
     void CreateGameObjects();
+    // Start-up's game window: "window width" and "window height" from the
+    // settings, used as they are unless no window can have that size.
+    void CreateGameWindow(HINSTANCE instance);
 
     // Members in declaration order; the order is the design's and matters
     // only for readers (release order is explicit in the destructor).

@@ -1,6 +1,5 @@
 #include "Client/processing/p_vars.h"
 
-#include <cstdio>
 #include <cstring>
 #include "Client/processing/p_log.h"
 
@@ -88,7 +87,7 @@ bool cVars::GetInt(const char* name, int* value) const
 bool cVars::GetString(const char* name, const char** text) const
 {
     int index = const_cast<cVars*>(this)->Find(name, false);
-    if (index < 0 || entries_[index].type == kNone)
+    if (index < 0 || entries_[index].type != kString)
         return false;
     if (text)
         *text = entries_[index].text.c_str();
@@ -117,16 +116,26 @@ bool cVars::SetNone(const char* name)
 
 bool cVars::SetInt(const char* name, int value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return SetParsed(name, kInt, value, 0.0f, text);
+    int index = Find(name, true);
+    if (index < 0)
+        return false;
+    sEntry& entry = entries_[index];
+    entry.type = kInt;
+    entry.intvalue = value;
+    entry.text.clear();
+    return true;
 }
 
 bool cVars::SetFloat(const char* name, float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return SetParsed(name, kFloat, 0, value, text);
+    int index = Find(name, true);
+    if (index < 0)
+        return false;
+    sEntry& entry = entries_[index];
+    entry.type = kFloat;
+    entry.floatvalue = value;
+    entry.text.clear();
+    return true;
 }
 
 bool cVars::SetString(const char* name, const char* text)
@@ -142,19 +151,6 @@ bool cVars::SetString(const char* name, const char* text)
         return false;
     entries_[index].type = kString;
     entries_[index].text = std::move(copy);
-    return true;
-}
-
-bool cVars::SetParsed(const char* name, eType type, int intvalue, float floatvalue, const std::string& text)
-{
-    int index = Find(name, true);
-    if (index < 0)
-        return false;
-    sEntry& entry = entries_[index];
-    entry.type = type;
-    entry.intvalue = intvalue;
-    entry.floatvalue = floatvalue;
-    entry.text = text;
     return true;
 }
 

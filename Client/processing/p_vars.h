@@ -26,10 +26,8 @@ public:
 
     // True and *value set only for an integer entry.
     bool GetInt(const char* name, int* value) const;
-    // True for a string entry, and also for an integer or float entry, which
-    // answers with its text as the file has it (read from it, or as Save will
-    // write it): a user name "007" in settings.cfg looks like a number but
-    // must come back as "007".
+    // True and *text set only for a string entry: a value of digits only
+    // (and at most one '.') is a number, not a string.
     // The pointer stays valid until the table changes: adding any entry may
     // move the others. Keep the std::string form unless the text is used at
     // once.
@@ -57,13 +55,8 @@ protected:
         eType type;
         int intvalue;
         float floatvalue;
-        // The string value; for an integer or float, its text (as read from a
-        // file, or as the file writes it).
-        std::string text;
+        std::string text;   // the string value
     };
-
-    // Integer or float entry with the text it was read as. Used by the parser.
-    bool SetParsed(const char* name, eType type, int intvalue, float floatvalue, const std::string& text);
 
     const std::vector<sEntry>& Entries() const { return entries_; }
 

@@ -36,7 +36,7 @@ private:
     void StoreVideo(const sLoaderFields& fields);
     void LoadConnect(sLoaderFields& fields) const;
     void LoadVideo(sLoaderFields& fields) const;
-    // A text setting; numbers read from the file answer with their text.
+    // A string setting; false for a number or an entry without value.
     bool ReadText(const char* name, std::string* value) const;
 
     FILEIO::cConfig& config_;

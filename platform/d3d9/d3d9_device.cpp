@@ -79,7 +79,8 @@ HRESULT ValidatePresentParameters(const D3DPRESENT_PARAMETERS& pp)
         return D3DERR_INVALIDCALL;
     if (pp.BackBufferCount > 3 || pp.MultiSampleType != D3DMULTISAMPLE_NONE)
         return D3DERR_INVALIDCALL;
-    if (!pp.Windowed && (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0))
+    if (!pp.Windowed && (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0 ||
+                         pp.BackBufferWidth > W32_MAX_WINDOW_SIZE || pp.BackBufferHeight > W32_MAX_WINDOW_SIZE))
         return D3DERR_INVALIDCALL;
     if (pp.BackBufferFormat != D3DFMT_UNKNOWN && pp.BackBufferFormat != D3DFMT_X8R8G8B8 &&
         pp.BackBufferFormat != D3DFMT_A8R8G8B8)

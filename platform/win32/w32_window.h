@@ -86,6 +86,9 @@ WORD RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 
+// The largest width or height a window can be made with (SDL's limit).
+#define W32_MAX_WINDOW_SIZE 16384
+
 // Creates an OpenGL-capable SDL window (not resizable) at (x, y) of size
 // width x height; WS_POPUP makes it full screen. Sends WM_GETMINMAXINFO so
 // the procedure can set a minimum size. Null on failure.

@@ -49,9 +49,9 @@ TEST(Config, ParseClassifiesValues)
         const char* saved; // the entry's line in the serialized text
     };
     const sCase cases[] = {
-        {"a = 5", true, true, 5, true, "5", "a = 5"},
-        {"a = 5.0", true, false, 0, true, "5.0", "a = 5.0"},
-        {"a = .5", true, false, 0, true, ".5", "a = .5"},
+        {"a = 5", true, true, 5, false, "", "a = 5"},
+        {"a = 5.0", true, false, 0, false, "", "a = 5.000000"},
+        {"a = .5", true, false, 0, false, "", "a = 0.500000"},
         {"a = -5", true, false, 0, true, "-5", "a = -5"},
         {"a = 1.2.3", true, false, 0, true, "1.2.3", "a = 1.2.3"},
         {"a = x = y", true, false, 0, true, "x = y", "a = x = y"},
@@ -60,9 +60,9 @@ TEST(Config, ParseClassifiesValues)
         {"a =   \r", true, false, 0, false, "", "a"},
         {"a = 5 // x", true, false, 0, true, "5 // x", "a = 5 // x"},
         {"  a  =  hello world  \r", true, false, 0, true, "hello world", "a = hello world"},
-        {"a = 007", true, true, 7, true, "007", "a = 007"},
+        {"a = 007", true, true, 7, false, "", "a = 7"},
         {"a = 99999999999", true, false, 0, true, "99999999999", "a = 99999999999"},
-        {"a = 2147483647", true, true, 2147483647, true, "2147483647", "a = 2147483647"},
+        {"a = 2147483647", true, true, 2147483647, false, "", "a = 2147483647"},
         {"// a = 5", false, false, 0, false, "", nullptr},
         {"   // a = 5", false, false, 0, false, "", nullptr},
         {"= 5", false, false, 0, false, "", nullptr},
@@ -110,7 +110,7 @@ TEST(Config, ValuesAreKeptAsWrittenThroughSaveAndReload)
         {"a = 12\x01", nullptr, false, true, "12\x01"},
         {"a = x\ry", nullptr, false, true, "x\ry"},
         {"a = \t \r", nullptr, false, false, ""},
-        {"a = 12\t\r", nullptr, true, true, "12"},
+        {"a = 12\t\r", nullptr, true, false, ""},
         {nullptr, "x\ny = 1\nb = 2", false, true, "xy = 1b = 2"},
         {nullptr, "1\t2", false, true, "1\t2"},
         {nullptr, "one\r\ntwo", false, true, "one\rtwo"},
@@ -225,37 +225,49 @@ TEST(Config, SerializeHeaderAndLines)
     EXPECT_EQ(std::string(text.get(), length), expected);
 }
 
-TEST(Config, StringsSurviveSaveAndLoad)
+TEST(Config, SaveAndLoadKeepTheKindOfEachValue)
 {
+    // Numbers are written in the program's own format; a string that looks
+    // like a number comes back as one, and a negative number as a string.
     const char* file = "t_config_roundtrip.cfg";
     std::remove(file);
     {
         FILEIO::cConfig config;
-        config.SetString("login username", "007");
-        config.SetString("name", "1.5");
+        config.SetString("login username", "pilot");
+        config.SetString("digits", "007");
         config.SetString("line breaks", "one\r\ntwo\nthree");
         config.SetInt("server port", 8008);
+        config.SetInt("negative", -12);
         config.SetFloat("ratio", 0.25f);
         config.SetNone("flag");
         ASSERT_TRUE(config.Save(file));
     }
     for (int generation = 0; generation < 2; ++generation) {
-        // Loaded and saved again: nothing changes on the second pass either.
+        SCOPED_TRACE(generation);
+        // The string "007" is written as it is; loaded, it is the number 7,
+        // and that is what the next save writes.
+        const std::string saved = ReadAll(file);
+        EXPECT_NE(saved.find("\r\nratio = 0.250000\r\n"), std::string::npos) << saved;
+        const std::string digits = generation == 0 ? "\r\ndigits = 007\r\n" : "\r\ndigits = 7\r\n";
+        EXPECT_NE(saved.find(digits), std::string::npos) << saved;
         FILEIO::cConfig config;
         ASSERT_TRUE(config.Load(file));
-        EXPECT_EQ(config.Count(), 6);
+        EXPECT_EQ(config.Count(), 7);
         std::string text;
         EXPECT_TRUE(config.GetString("login username", &text));
-        EXPECT_EQ(text, "007");
-        EXPECT_TRUE(config.GetString("name", &text));
-        EXPECT_EQ(text, "1.5");
+        EXPECT_EQ(text, "pilot");
         EXPECT_TRUE(config.GetString("line breaks", &text));
         EXPECT_EQ(text, "one\rtwothree");
-        int port = 0;
-        EXPECT_TRUE(config.GetInt("server port", &port));
-        EXPECT_EQ(port, 8008);
-        EXPECT_TRUE(config.GetString("ratio", &text));
-        EXPECT_EQ(text, "0.250000");
+        int number = 0;
+        EXPECT_FALSE(config.GetString("digits", &text));
+        EXPECT_TRUE(config.GetInt("digits", &number));
+        EXPECT_EQ(number, 7);
+        EXPECT_TRUE(config.GetInt("server port", &number));
+        EXPECT_EQ(number, 8008);
+        EXPECT_FALSE(config.GetInt("negative", &number));
+        EXPECT_TRUE(config.GetString("negative", &text));
+        EXPECT_EQ(text, "-12");
+        EXPECT_FALSE(config.GetString("ratio", &text));
         EXPECT_FALSE(config.GetString("flag", &text));
         ASSERT_TRUE(config.Save(file));
     }

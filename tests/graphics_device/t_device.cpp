@@ -52,18 +52,30 @@ TEST_F(cFaults, CreateDeviceChecksItsParameters)
         bool nowindow;
         const char* fault;
         HRESULT expected;
+        UINT fullwidth = 0, fullheight = 0;   // full screen of this size, else windowed
     } cases[] = {
         { "16-bit depth", D3DFMT_D16, false, nullptr, D3D_OK },
         { "24-bit depth", D3DFMT_D24X8, false, nullptr, D3D_OK },
         { "no depth format", D3DFMT_UNKNOWN, false, nullptr, D3DERR_INVALIDCALL },
         { "no window", D3DFMT_D16, true, nullptr, D3DERR_INVALIDCALL },
         { "injected failure", D3DFMT_D16, false, "CreateDevice", D3DERR_NOTAVAILABLE },
+        { "full screen of width 0", D3DFMT_D16, false, nullptr, D3DERR_INVALIDCALL, 0, 600 },
+        { "full screen of height 0", D3DFMT_D16, false, nullptr, D3DERR_INVALIDCALL, 800, 0 },
+        { "full screen wider than a window can be", D3DFMT_D16, false, nullptr, D3DERR_INVALIDCALL,
+          W32_MAX_WINDOW_SIZE + 1, 600 },
+        { "full screen taller than a window can be", D3DFMT_D16, false, nullptr, D3DERR_INVALIDCALL, 800,
+          0x80000000u },
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.fault)
             D3D9::FAULT::FailNext(c.fault, c.expected);
         D3DPRESENT_PARAMETERS pp = WindowedParameters(c.nowindow ? nullptr : window, c.depth);
+        if (c.fullwidth || c.fullheight) {
+            pp.Windowed = FALSE;
+            pp.BackBufferWidth = c.fullwidth;
+            pp.BackBufferHeight = c.fullheight;
+        }
         IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(1);
         HRESULT hr = d3d->CreateDevice(0, D3DDEVTYPE_HAL, c.nowindow ? nullptr : window,
                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);

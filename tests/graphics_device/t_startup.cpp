@@ -70,7 +70,7 @@ TEST(cStartupDevice, DisplayModeFromTheSettings)
         { "no keys at all", -100, -100, -100, -100, -100, true, 1, Mode(1280, 1024, 60) },
         { "mode 1 without sizes keeps the desktop", 0, 1, -100, -100, -100, true, 0, Mode(1280, 1024, 60) },
         { "mode 1 with sizes", 0, 1, 1024, 768, 75, true, 0, Mode(1024, 768, 75) },
-        { "mode 1 with a size that is none", 0, 1, -5, 0, 75, true, 0, Mode(1280, 1024, 75) },
+        { "mode 1 with a size of 0 is left to device creation", 0, 1, 0, 0, 75, true, 0, Mode(0, 0, 75) },
         { "mode 2 is the first listed", 0, 2, -100, -100, -100, true, 0, Mode(800, 600, 60) },
         { "mode 3 on adapter 0", 0, 3, -100, -100, -100, true, 0, Mode(1024, 768, 85) },
         { "mode 2 on adapter 1", 1, 2, -100, -100, -100, true, 0, Mode(1600, 1200, 75) },

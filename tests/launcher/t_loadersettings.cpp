@@ -144,7 +144,7 @@ TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
         sLoaderFields fields;
         fields.address = "game.example.org";
         fields.port = p.port;
-        fields.username = "007";    // digits only: the file reads it as a number
+        fields.username = "pilot";
         fields.remember = true;
         settings.Store(cLoaderSettings::TAB_CONNECT, fields);
         int port = -1;
@@ -155,7 +155,7 @@ TEST(LoaderSettings, ConnectFieldsRoundTripThroughTheFile)
         sLoaderFields loaded;
         settings.Load(cLoaderSettings::TAB_CONNECT, loaded);
         EXPECT_EQ(loaded.address, "game.example.org");
-        EXPECT_EQ(loaded.username, "007");
+        EXPECT_EQ(loaded.username, "pilot");
         EXPECT_EQ(loaded.port, p.loaded);
     }
 }

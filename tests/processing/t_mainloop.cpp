@@ -34,6 +34,7 @@ struct sBox {
     std::string text;
     std::string caption;
     UINT type;
+    bool running;   // the application object still existed
 };
 std::vector<sBox> g_boxes;
 
@@ -57,7 +58,7 @@ void CountSleep(DWORD) { ++g_sleeps; }
 
 int RecordBox(LPCSTR text, LPCSTR caption, UINT type)
 {
-    g_boxes.push_back({text, caption, type});
+    g_boxes.push_back({text, caption, type, g_resource != nullptr});
     return IDOK;
 }
 
@@ -165,6 +166,7 @@ TEST_F(MainLoopTest, EndsOnEscapeQuitMessageAndErrorText)
     EXPECT_EQ(g_boxes[0].caption, "Error");
     EXPECT_EQ(g_boxes[0].text, "Connection to server lost (ping timeout)");
     EXPECT_EQ(g_boxes[0].type, 0x30u);
+    EXPECT_FALSE(g_boxes[0].running);   // shut down (settings saved) first
     EXPECT_EQ(g_resource, nullptr);
 }
 
@@ -199,6 +201,7 @@ TEST_F(MainLoopTest, FailedStartUp)
     EXPECT_EQ(g_boxes[0].caption, "Fatal error");
     EXPECT_EQ(g_boxes[0].text, "Video card does not support PS2.0, Check min specs");
     EXPECT_EQ(g_boxes[0].type, 0x30u);
+    EXPECT_TRUE(g_boxes[0].running);    // shown before the shut-down
     EXPECT_EQ(g_resource, nullptr);
 }
 
@@ -215,6 +218,7 @@ TEST_F(MainLoopTest, ErrorsEndTheProgramWithABox)
     const std::string head = "Render Failure, Error Code: D3DERR_INVALIDCALL\n";
     EXPECT_EQ(g_boxes[0].text.compare(0, head.size(), head), 0) << g_boxes[0].text;
     EXPECT_GT(g_boxes[0].text.size(), head.size());
+    EXPECT_TRUE(g_boxes[0].running);    // shown before the shut-down
     EXPECT_EQ(g_resource, nullptr);
 
     // Any other exception thrown inside the loop also ends with a box.
@@ -230,6 +234,7 @@ TEST_F(MainLoopTest, ErrorsEndTheProgramWithABox)
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].caption, "Critical Error!");
     EXPECT_EQ(g_boxes[0].text, "index 9 out of range");
+    EXPECT_TRUE(g_boxes[0].running);
     EXPECT_EQ(g_resource, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Client/fileio/f_config.h"
 #include "Client/processing/p_resource.h"
+#include "Client/window/w_window.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(Resource, ShutDownReleasesInOrderAndSavesSettingsLast)
     Track(resource->window_, "window");
     Track(resource->loader_, "launcher");
     resource->config_.reset(new FILEIO::cConfig());
-    resource->config_->SetString("login username", "007");
+    resource->config_->SetString("login username", "pilot");
 
     delete resource;
 
@@ -81,11 +82,40 @@ TEST(Resource, ShutDownReleasesInOrderAndSavesSettingsLast)
     ASSERT_TRUE(saved.Load(settings));
     std::string name;
     EXPECT_TRUE(saved.GetString("login username", &name));
-    EXPECT_EQ(name, "007");
+    EXPECT_EQ(name, "pilot");
     struct stat info {};
     ASSERT_EQ(::stat(settings, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::remove(settings);
     ASSERT_EQ(::chdir(".."), 0);
     ::rmdir(folder);
+}
+
+TEST(Resource, GameWindowTakesTheSizeAsWritten)
+{
+    // Any size a window can have is used, small ones too; a size no window
+    // can have gives the default.
+    struct sCase {
+        const char* settings;
+        DWORD width, height;
+    };
+    const sCase cases[] = {
+        {"", 800, 600},
+        {"window width = 300\r\nwindow height = 200\r\n", 300, 200},
+        {"window width = 1\r\nwindow height = 1\r\n", 1, 1},
+        {"window width = 0\r\nwindow height = 16385\r\n", 800, 600},
+        {"window width = -640\r\nwindow height = 480.0\r\n", 800, 600},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.settings);
+        PROCESSING::cResource resource;
+        resource.config_.reset(new FILEIO::cConfig());
+        resource.config_->Parse(c.settings, false);
+        resource.CreateGameWindow(nullptr);
+        resource.config_.reset();   // no settings.cfg from a test
+        ASSERT_TRUE(resource.window_);
+        EXPECT_NE(resource.window_->GetHandle(), nullptr);
+        EXPECT_EQ(resource.window_->GetWidth(), c.width);
+        EXPECT_EQ(resource.window_->GetHeight(), c.height);
+    }
 }
