@@ -1,10 +1,8 @@
 #include "Client/graphics/g_fontmanager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "Client/graphics/g_render.h"
@@ -24,7 +22,8 @@ const DWORD kQuadVertices = 6;
 const float kDefaultScale = 128.0f;
 
 const char* const kDescriptorFormat = "txt%ufont.fnt";
-const char* const kAtlasFormat = "txt%u";
+// The player is told this whichever descriptor was missing.
+const char* const kMissingDescriptor = "Unable to load txt0font";
 
 std::string Format(const char* format, DWORD n)
 {
@@ -36,30 +35,6 @@ std::string Format(const char* format, DWORD n)
 bool StartsWith(const std::string& line, const char* keyword)
 {
     return line.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
-}
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Whether `folder` holds a file named `stem` with any extension, letter case
-// aside (the texture cache finds its files the same way).
-bool HasFileWithStem(const std::string& folder, const std::string& stem)
-{
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-    if (ec)
-        return false;
-    const std::string wanted = Lower(stem);
-    for (const std::filesystem::directory_entry& entry : it) {
-        const std::filesystem::path& p = entry.path();
-        if (p.has_extension() && Lower(p.stem().string()) == wanted && entry.is_regular_file(ec))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -106,21 +81,11 @@ void cFontManager::Load(DWORD width, const std::string& folder)
 
     const std::string descriptor = Format(kDescriptorFormat, fontindex_);
     if (!ReadDescriptor(folder + descriptor, &scalew, &scaleh)) {
-        ReportMissing(descriptor.substr(0, descriptor.size() - 4));
+        ReportMissing(folder + descriptor);
         return;
     }
-    // The page is found later by the texture cache, whose failure ends the
-    // run. A font without its page is dropped here instead: the game goes on
-    // without text, as it does without the descriptor.
-    const std::string atlas = Format(kAtlasFormat, fontindex_);
-    if (!HasFileWithStem(folder, atlas)) {
-        PROCESSING::LogLine(__FILE__, __LINE__, "Font page " + folder + atlas + ".* not found: text is not drawn");
-        for (DWORD c = 0; c < kGlyphs; ++c) {
-            glyphs_[c] = sGlyph();
-            kerning_[c].pairs.clear();
-        }
-        return;
-    }
+    // The page (texture "txt<index>") is the texture cache's: text drawing
+    // asks for it, and a missing page ends the run like any missing texture.
     hasfont_ = true;
 
     const float su = 1.0f / (scalew - 1.0f);
@@ -215,10 +180,10 @@ bool cFontManager::ReadDescriptor(const std::string& path, float* scalew, float*
     return true;
 }
 
-void cFontManager::ReportMissing(const std::string& what)
+void cFontManager::ReportMissing(const std::string& path)
 {
-    const std::string text = "Unable to load " + what;
-    PROCESSING::LogLine(__FILE__, __LINE__, text);
+    const std::string text = kMissingDescriptor;
+    PROCESSING::LogLine(__FILE__, __LINE__, text + ": " + path + " not found");
     PROCESSING::cResource* res = PROCESSING::g_resource;
     if (!res)
         return;

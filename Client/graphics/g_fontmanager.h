@@ -84,8 +84,8 @@ public:
     void SnapToPixel(MATH::cVector2* p) const;
 
     DWORD FontIndex() const { return fontindex_; }
-    // False when the descriptor or its atlas is missing: text objects then
-    // draw nothing rather than asking for a texture that is not there.
+    // False when the descriptor is missing: every glyph is then empty, and
+    // text draws nothing visible.
     bool HasFont() const { return hasfont_; }
     const sGlyph& Glyph(BYTE c) const { return glyphs_[c]; }
     const sKerning& Kerning(BYTE c) const { return kerning_[c]; }
@@ -96,7 +96,7 @@ public:
 private:
     void Load(DWORD width, const std::string& folder);
     bool ReadDescriptor(const std::string& path, float* scalew, float* scaleh);
-    void ReportMissing(const std::string& what);
+    void ReportMissing(const std::string& path);
 
     std::list<cTextObject*> textobjects_;
     sGlyph glyphs_[kGlyphs];

@@ -26,7 +26,6 @@ cParticleBurst::cParticleBurst() : lifetimevariation_(0.1f)
 void cParticleBurst::Emit(DWORD count, bool stop, bool perAxis)
 {
     stop_ = stop ? 1 : 0;
-    count = std::min(count, Room());
     const MATH::cVector3& ev = emittervelocity_;
     for (DWORD i = 0; i < count; ++i) {
         cParticle p;

@@ -66,11 +66,6 @@ D3DCOLOR cParticleSystem::ColorAt(float f) const
     return PackColor(c);
 }
 
-DWORD cParticleSystem::Room() const
-{
-    return particles_.size() < kMaxParticles ? DWORD(kMaxParticles - particles_.size()) : 0;
-}
-
 void cParticleSystem::AgeParticles(float dt, bool keepAtLifetime)
 {
     size_t kept = 0;
@@ -113,8 +108,9 @@ void cParticleSystem::Update(float dt)
         if (!(n <= maxperupdate_))
             n = std::max(maxperupdate_, 0.0f);
         carry_ += n;
-        const float whole = std::min(std::floor(carry_), float(kMaxParticles));
-        emit = DWORD(whole);
+        const float whole = std::floor(carry_);
+        // Only a count that no DWORD holds is cut, as the conversion needs.
+        emit = whole < 4294967296.0f ? DWORD(whole) : 0xFFFFFFFFu;
         carry_ -= whole;
         if (!(carry_ < 1.0f))
             carry_ = 0.0f;
@@ -125,7 +121,6 @@ void cParticleSystem::Update(float dt)
 
     // 3. Emit, or end once empty.
     if (!stop_) {
-        emit = std::min(emit, Room());
         const float w = (std::fabs(emittervelocity_.x) + std::fabs(emittervelocity_.y) +
                          std::fabs(emittervelocity_.z)) * velocityspread_;
         for (; emit > 0 && emitting_; --emit) {

@@ -21,12 +21,6 @@ class cStandardVBObject;
 class cParticleSystem
 {
 public:
-    // No system holds more particles than this. The emission cap is per
-    // update, so without a ceiling a near emitter at a high frame rate
-    // (500 a frame at 1000 frames a second, each living 0.2 s) would grow
-    // to 100 000 particles and 14 MB of vertices; this many still covers a
-    // near exhaust at 144 frames a second and the largest explosion (1000).
-    static constexpr DWORD kMaxParticles = 16384;
     // Quads of six vertices, format 3 (position, colour, texture coordinate).
     static constexpr DWORD kVerticesPerParticle = 6;
 
@@ -89,8 +83,6 @@ protected:
     void AgeParticles(float dt, bool keepAtLifetime);
     // Colour at fraction f of the lifetime.
     D3DCOLOR ColorAt(float f) const;
-    // Particles that still fit under kMaxParticles.
-    DWORD Room() const;
     static float Centred(float width) { return width * 0.5f - Random() * width; }
     static float Inverse(float lifetime) { return lifetime > 0.0f ? 1.0f / lifetime : 0.0f; }
 };

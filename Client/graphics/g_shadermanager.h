@@ -10,9 +10,10 @@ class cShaderManager
 {
 public:
     static constexpr DWORD kNone = 65535;
-    // Shader numbers come from model files too. Far fewer files exist; a
-    // number this large is a bad file, refused before it grows the table.
-    static constexpr DWORD kMaxShaders = 64;
+    // Shader numbers come from model files too, as 32-bit words that would
+    // otherwise size the table. Every number below "none" is a shader; the
+    // table then holds at most 65535 pointers.
+    static constexpr DWORD kMaxShaders = kNone;
 
     cShaderManager();
     ~cShaderManager();

@@ -222,7 +222,7 @@ DWORD cTextObject::AvailableVertices() const
 cShader* cTextObject::BeginDraw()
 {
     PROCESSING::cResource* res = PROCESSING::g_resource;
-    if (!vertices_ || !fonts_ || !fonts_->HasFont())
+    if (!vertices_ || !fonts_)
         return nullptr;
     if (!res || !res->render_ || !res->shaders_ || !res->vertexbuffers_)
         return nullptr;

@@ -13,8 +13,8 @@ namespace {
 
 const char* const kMusicPattern = "data\\music\\*";
 
-// The walk must end on any tree: links are never followed, and a deep or
-// huge tree is cut off rather than stalling start-up.
+// The walk must end on any tree, also one whose links lead back up: a deep
+// or huge tree is cut off rather than stalling start-up.
 const int kMaxScanDepth = 16;
 const std::size_t kMaxScanEntries = 20000;
 
@@ -145,11 +145,11 @@ void cMusic::Scan(const std::string& folder, int depth, std::size_t& budget)
         }
         --budget;
         const std::string name = it->path().filename().string();
+        // A link to a folder is a folder: is_directory follows it.
         std::error_code statusec;
-        const bool islink = it->is_symlink(statusec);
         const bool isdirectory = it->is_directory(statusec);
         if (isdirectory) {
-            if (islink || name.empty() || name[0] == '.')
+            if (name.empty() || name[0] == '.')
                 continue;
             if (depth + 1 > kMaxScanDepth) {
                 PROCESSING::LogLine(__FILE__, __LINE__, "Music folder nested too deep, skipped: " + folder + name, 0);

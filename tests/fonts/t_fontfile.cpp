@@ -86,28 +86,27 @@ TEST(FontFile, MalformedLinesAreRefusedAndLogged)
     EXPECT_EQ(app.LogCount("count="), 0);
 }
 
-TEST(FontFile, MissingDescriptorNamesTheFileAndKeepsEarlierErrorAndQuit)
+// The player reads the same words whichever descriptor was missing; an
+// earlier reason stays before them, and the quit flag is left as it was.
+TEST(FontFile, MissingDescriptorGivesTheSameWordsForEveryFont)
 {
-    FONTTEST::cFontApp app;
-    app.resource().errortext_ = "earlier trouble";
-    app.resource().quit_ = 1;
-    cFontManager& fonts = app.MakeFonts(1280);
-    EXPECT_FALSE(fonts.HasFont());
-    EXPECT_EQ(app.resource().errortext_, "earlier trouble\nUnable to load txt2font");
-    EXPECT_EQ(app.resource().quit_, 1);
-    EXPECT_EQ(fonts.Glyph('A').defined, 0);
-    EXPECT_EQ(fonts.FontIndex(), 2u);
-}
-
-TEST(FontFile, MissingAtlasDropsTheFontWithALogLine)
-{
-    FONTTEST::cFontApp app;
-    app.WriteTexture("txt0font.fnt", FONTTEST::SyntheticDescriptor(true));
-    cFontManager& fonts = app.MakeFonts(FONTTEST::kWidth);
-    EXPECT_FALSE(fonts.HasFont());
-    EXPECT_EQ(fonts.Glyph('A').defined, 0);
-    EXPECT_EQ(app.LogCount("txt0.* not found"), 1);
-    EXPECT_TRUE(app.resource().errortext_.empty());
+    struct sCase { DWORD width; const char* earlier; BYTE quit; const char* expected; };
+    const sCase cases[] = {
+        {800, "", 0, "Unable to load txt0font"},
+        {1280, "earlier trouble", 1, "earlier trouble\nUnable to load txt0font"},
+        {1600, "", 1, "Unable to load txt0font"},
+    };
+    for (const sCase& c : cases) {
+        FONTTEST::cFontApp app;
+        app.resource().errortext_ = c.earlier;
+        app.resource().quit_ = c.quit;
+        cFontManager& fonts = app.MakeFonts(c.width);
+        EXPECT_FALSE(fonts.HasFont()) << c.width;
+        EXPECT_EQ(app.resource().errortext_, c.expected) << c.width;
+        EXPECT_EQ(app.resource().quit_, c.quit) << c.width;
+        EXPECT_EQ(fonts.Glyph('A').defined, 0) << c.width;
+        EXPECT_EQ(fonts.FontIndex(), cFontManager::ChooseFontIndex(c.width)) << c.width;
+    }
 }
 
 } // namespace

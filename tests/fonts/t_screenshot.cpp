@@ -176,4 +176,26 @@ TEST(TextScreenshot, LoadingScreenDrawsBackgroundAndText)
     EXPECT_TRUE(app.resource().errortext_.empty()) << app.resource().errortext_;
 }
 
+// A font whose page is missing is read all the same; drawing its text asks
+// the texture cache for the page, which ends the run as for any texture.
+TEST(TextScreenshot, MissingFontPageEndsTheRunLikeAnyMissingTexture)
+{
+    cFontApp app(true);
+    ASSERT_TRUE(app.ok());
+    app.CopyGeneratedFonts();
+    std::filesystem::remove(app.TextureDir() + "txt0.png");
+    GRAPHICS::cFontManager& fonts = app.MakeGameFonts();
+    ASSERT_EQ(fonts.FontIndex(), 0u);
+    EXPECT_TRUE(fonts.HasFont());
+    EXPECT_EQ(fonts.Glyph('A').defined, 1);
+    EXPECT_TRUE(app.resource().errortext_.empty()) << app.resource().errortext_;
+
+    GRAPHICS::cTextObject text(GRAPHICS::cTextObject::STATIC);
+    text.SetText(0, 0.1f, 0.1f, 0.1f, "Kestrelon");
+    fonts.Process(0.0f, 0);
+    Frame(app, [&] { text.Render(); });
+    EXPECT_EQ(app.resource().errortext_, "Unable to open texture file: txt0");
+    EXPECT_EQ(app.resource().quit_, 1);
+}
+
 } // namespace

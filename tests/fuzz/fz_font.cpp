@@ -8,8 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FUZZ::EnterScratch("font");
-    static bool page = FUZZ::WriteInput("data/texture/txt0.png", reinterpret_cast<const uint8_t*>("x"), 1);
-    (void)page;
     if (!FUZZ::WriteInput("data/texture/txt0font.fnt", data, size))
         return 0;
     GRAPHICS::cFontManager fonts(800, "data/texture/");

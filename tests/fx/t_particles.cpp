@@ -1,6 +1,6 @@
 // Particle systems: emission rate and its caps, lifetimes, the end flags
-// (the maker never deletes; the manager does), the pool limit, and the
-// quads written for drawing.
+// (the maker never deletes; the manager does), and the quads written for
+// drawing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,23 +224,23 @@ TEST_F(ParticleLogic, ManagerRefusesNullAndDoublesAndClears)
     EXPECT_EQ(deleted, 2);   // the destructor clears
 }
 
-// No system holds more than kMaxParticles, however large the burst or the
-// cap per update.
-TEST_F(ParticleLogic, PoolLimit)
+// Nothing but the cap per update and the lifetime bounds a system: a burst
+// keeps every particle it was asked for, and a long-lived near emitter keeps
+// growing by its cap each update.
+TEST_F(ParticleLogic, NoCeilingOfLiveParticles)
 {
     cParticleBurst b;
-    b.Emit(cParticleSystem::kMaxParticles + 100, false, false);
-    EXPECT_EQ(b.particles_.size(), cParticleSystem::kMaxParticles);
+    b.Emit(20000, false, false);
     b.Emit(10, false, true);
-    EXPECT_EQ(b.particles_.size(), cParticleSystem::kMaxParticles);
+    EXPECT_EQ(b.particles_.size(), 20010u);
 
     cParticleSystem s;
-    s.maxperupdate_ = 1e12f;
+    s.maxperupdate_ = 8000.0f;
     s.lifetime_ = 1000.0f;
     for (int i = 0; i < 3; ++i)
         s.Update(1.0f);
-    EXPECT_EQ(s.particles_.size(), cParticleSystem::kMaxParticles);
-    EXPECT_EQ(s.vertices_->count_, cParticleSystem::kMaxParticles * cParticleSystem::kVerticesPerParticle);
+    EXPECT_EQ(s.particles_.size(), 24000u);
+    EXPECT_EQ(s.vertices_->count_, 24000u * cParticleSystem::kVerticesPerParticle);
 }
 
 // Quads in view space: each corner at the particle's view position plus or

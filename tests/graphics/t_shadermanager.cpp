@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -58,17 +60,31 @@ TEST(ShaderManager, BrokenEffectFilesAreLoggedWithTheirMessages)
     EXPECT_EQ(app.LogCount("shader9.fx, technique T, pass 0 (vertex stage)"), 1) << app.Log();
 }
 
-TEST(ShaderManager, NumbersBeyondTheLimitGetAnEmptyShader)
+// Every number below 65535 ("none") is a shader of its own file; larger
+// ones never size the table and get an empty shader.
+TEST(ShaderManager, EveryNumberBelowNoneIsLoadedAndLargerOnesAreRefused)
 {
-    cGfxApp app;
-    ASSERT_TRUE(app.ok());
-    cShader* s = app.shaders().GetShader(0xFFFFFFFFu);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->effect_, nullptr);
-    EXPECT_EQ(app.shaders().shaders_.size(), 0u);
-    EXPECT_EQ(app.shaders().GetShader(cShaderManager::kMaxShaders)->effect_, nullptr);
-    EXPECT_EQ(app.shaders().shaders_.size(), 0u);
-    EXPECT_EQ(app.LogCount("out of range"), 2);
+    struct sCase { DWORD n; bool taken; };
+    const sCase cases[] = {{64, true}, {1000, true}, {65534, true}, {65535, false}, {0xFFFFFFFFu, false}};
+    std::ifstream in(std::string(KESTRELON_SOURCE_DIR) + "/runtime/data/shader/shader5.fx");
+    const std::string particles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(particles.empty());
+    for (const sCase& c : cases) {
+        cGfxApp app;
+        ASSERT_TRUE(app.ok());
+        cShaderManager& m = app.shaders();
+        const std::string file = "shader" + std::to_string(c.n) + ".fx";
+        app.WriteShader(file, particles);
+        cShader* s = m.GetShader(c.n);
+        ASSERT_NE(s, nullptr) << c.n;
+        EXPECT_EQ(s->effect_ != nullptr, c.taken) << c.n << "\n" << app.Log();
+        EXPECT_EQ(m.shaders_.size(), c.taken ? size_t(c.n) + 1 : 0u) << c.n;
+        EXPECT_EQ(m.current_, c.taken ? c.n : cShaderManager::kNone) << c.n;
+        if (c.taken) {
+            EXPECT_EQ(m.GetShader(c.n), s) << c.n;
+        }
+        EXPECT_EQ(app.LogCount("out of range"), c.taken ? 0 : 1) << c.n;
+    }
 }
 
 TEST(ShaderManager, CurrentShaderAndTechniqueBookkeeping)

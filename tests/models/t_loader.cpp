@@ -79,7 +79,8 @@ TEST(ModelLoader, ReadsHeaderRangesAndMaterialsInFileOrder)
     ASSERT_TRUE(app.ok());
     cKmf k = TwoQuads();
     k.materials[1].push_back(sKmfDesc());
-    k.materials[1][1].shader = 3;
+    // The highest shader number there is: 65535 means "none".
+    k.materials[1][1].shader = 65534;
     k.materials[1][1].technique = "Second";
     k.materials[1][1].params.push_back({"A", 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}});
     k.materials[1][1].params.push_back({"B", 0, {2.5f}});
@@ -94,7 +95,7 @@ TEST(ModelLoader, ReadsHeaderRangesAndMaterialsInFileOrder)
     EXPECT_EQ(m->ranges_[1].vertexstart, 4u);
     ASSERT_EQ(m->materials_[1].descs_.size(), 2u);
     const GRAPHICS::cShaderDesc& d = m->materials_[1].descs_[1];
-    EXPECT_EQ(d.shader_, 3u);
+    EXPECT_EQ(d.shader_, 65534u);
     EXPECT_EQ(d.technique_, "Second");
     ASSERT_EQ(d.prams_.size(), 2u);
     EXPECT_EQ(d.prams_[0].name_, "A");
@@ -245,7 +246,7 @@ TEST(ModelLoader, DamagedCountsIndexesAndNamesAreRefused)
         {"range beyond the vertices", "ranges", 16, 9, "range 0 beyond"},
         {"index of a vertex that is not there", "indices", 0, 8, "index 8 of triangle 0"},
         {"description count all ones", "materials", 0, 0xFFFFFFFFu, "refused"},
-        {"shader number past the table", "shader", 0, 64, "shader number 64"},
+        {"shader number \"none\"", "shader", 0, 65535, "shader number 65535"},
         {"technique name over 128 bytes", "technique", 0, 129, "technique name longer than 128"},
         {"technique name past the end", "technique", 0, 0xFFFFFFFFu, "technique name longer"},
         {"empty technique name", "technique", 0, 0, "technique name without its terminating zero"},

@@ -50,7 +50,7 @@ TEST_F(Music, RecognisesTheMusicExtensions)
         EXPECT_EQ(music.IsMusicFile(c.name), c.music) << c.name;
 }
 
-TEST_F(Music, WalkFindsMusicInNestedFoldersWithoutFollowingLinks)
+TEST_F(Music, WalkFindsMusicInNestedAndLinkedFolders)
 {
     WriteTone("data/music/top.wav", 0.05);
     WriteText("data/music/readme.txt", "not music");
@@ -59,12 +59,29 @@ TEST_F(Music, WalkFindsMusicInNestedFoldersWithoutFollowingLinks)
     WriteText("data/music/sub/deeper/c.mod", "x");
     WriteText("data/music/.hidden/d.mp3", "x");
     WriteText("data/music/.e.mp3", "x");
-    // A link back to the top would make an endless walk if followed.
+    // A folder kept elsewhere and linked in is scanned like any other.
+    WriteText("library/albums/f.xm", "x");
+    std::filesystem::create_directory_symlink("../../library/albums", "data/music/albums");
+
+    SOUND::cMusic music;
+    const std::vector<std::string> expected = {"data\\music\\albums\\f.xm", "data\\music\\sub\\b.OGG",
+                                               "data\\music\\sub\\deeper\\c.mod", "data\\music\\top.wav"};
+    EXPECT_EQ(Sorted(music.Files()), expected);
+}
+
+// A link back up the tree is followed too; the depth limit ends the walk.
+TEST_F(Music, LinkCycleEndsAtTheDepthLimit)
+{
+    WriteText("data/music/sub/a.mp3", "x");
     std::filesystem::create_directory_symlink("..", "data/music/sub/loop");
 
     SOUND::cMusic music;
-    const std::vector<std::string> expected = {
-        "data\\music\\sub\\b.OGG", "data\\music\\sub\\deeper\\c.mod", "data\\music\\top.wav"};
+    // The file of "sub", then of "sub/loop/sub" and so on, while the folder
+    // is at most 16 below the top.
+    std::vector<std::string> expected;
+    std::string folder = "data\\music\\sub\\";
+    for (int depth = 1; depth <= 16; depth += 2, folder += "loop\\sub\\")
+        expected.push_back(folder + "a.mp3");
     EXPECT_EQ(Sorted(music.Files()), expected);
 }
 
