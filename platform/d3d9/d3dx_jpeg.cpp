@@ -112,6 +112,10 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
         Refuse(read, "image header read differently");
     if (d->num_components != 1 && d->num_components != 3)
         Refuse(read, "neither grey nor colour (CMYK is not read)");
+    // The loaders games were written against never read arithmetic coding,
+    // and its decoder costs seconds on ordinary large files.
+    if (d->arith_code)
+        Refuse(read, "arithmetic coding is not read");
 
     // The pixels first, then what is left of the budget for libjpeg, up to
     // what this image can need (its coefficients and some rows).
@@ -135,6 +139,10 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     d->mem->max_memory_to_use = long(wanted);
 
     d->out_color_space = JCS_EXT_RGBA;
+    // Smoothing blocks whose finer coefficients never came (a progressive
+    // file cut short, or made of empty scans) costs more than the rest of
+    // the decode; a whole file has none to smooth.
+    d->do_block_smoothing = FALSE;
     jpeg_start_decompress(d);
     if (d->output_width != width || d->output_height != height || d->output_components != 4)
         Refuse(read, "image read differently from its header");
