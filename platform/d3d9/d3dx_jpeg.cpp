@@ -118,7 +118,8 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
         Refuse(read, "arithmetic coding is not read");
 
     // The pixels first, then what is left of the budget for libjpeg, up to
-    // what this image can need (its coefficients and some rows).
+    // what this image can need (some rows, and for a file of several scans
+    // its coefficients).
     read->pixels = static_cast<unsigned char*>(read->budget->Allocate(size_t(width) * height * 4));
     if (!read->pixels)
         Refuse(read, "decoded image over the memory budget");
@@ -128,7 +129,7 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     const bool multiScan = d->progressive_mode || d->comps_in_scan < d->num_components;
     if (multiScan && CoefficientBytes(*d) > left)
         Refuse(read, "progressive image over the memory budget");
-    size_t wanted = CoefficientBytes(*d) + size_t(width) * 64 * 4 + (1u << 20);
+    size_t wanted = (multiScan ? CoefficientBytes(*d) : 0) + size_t(width) * 64 * 4 + (1u << 20);
     if (wanted > left)
         wanted = left;
     // No limit at all would be 0.
