@@ -143,6 +143,11 @@ const std::string& File(const std::string& name)
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
+    } else if (name == "bmp 4096 rle8, 97 MiB of moves by nothing") {
+        const std::string bits = Repeat(std::string{0, 2, 0, 0}, (97u << 20) / 4 - 300);
+        f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
+            Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
+            Le32(0) + std::string(1024, '\x40') + bits;
     } else if (name == "dds 4096 a8r8g8b8 with mips") {
         size_t bytes = 0;
         for (uint32_t s = kSide; s >= 1; s /= 2)
@@ -202,6 +207,7 @@ const char* const kFiles[] = {
     "tga 4096 32-bit",
     "tga 4096 run-length, 97 MiB",
     "bmp 4096 rle8, 97 MiB of literals",
+    "bmp 4096 rle8, 97 MiB of moves by nothing",
     "dds 4096 a8r8g8b8 with mips",
     "dds 4096 dxt5",
     "ppm 4096 16-bit",

@@ -111,6 +111,15 @@ void RowReady(png_structp png, png_bytep row, png_uint_32 y, int pass)
     }
 }
 
+// Counts `bytes` of image data about to go to libpng, or refuses the file
+// when what has been inflated so far cannot justify them.
+void Store(png_structp png, sPngRead* read, size_t bytes)
+{
+    if (read->stored + bytes > ImageDataJustified(read->inflated))
+        png_error(png, "image data that inflates to far less than it stores");
+    read->stored += bytes;
+}
+
 // The decode proper; false with read->error set. Its locals are plain
 // values that do not change after setjmp.
 bool Decode(sPngRead* read, const unsigned char* data, size_t size)
@@ -147,14 +156,15 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
         const size_t length = BigEndian32(data + at);
         const size_t end = length <= size - at - 12 ? at + 12 + length : size;
         if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            // The chunk's length, type and CRC count as stored too: a run of
+            // empty chunks is no cheaper to go through.
+            Store(png, read, 12);
             png_process_data(png, info, bytes + given, at + 8 - given);
             given = at + 8;
             const size_t dataEnd = end == size ? size : end - 4;
             while (given < dataEnd) {
                 const size_t slice = dataEnd - given < kImageDataSlice ? dataEnd - given : kImageDataSlice;
-                if (read->stored + slice > ImageDataJustified(read->inflated))
-                    png_error(png, "image data that inflates to far less than it stores");
-                read->stored += slice;
+                Store(png, read, slice);
                 png_process_data(png, info, bytes + given, slice);
                 given += slice;
             }

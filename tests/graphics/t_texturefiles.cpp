@@ -238,9 +238,9 @@ TEST(TextureFile, PngRefusals)
 
 // Image data has to inflate to about as much as it stores: a run of empty
 // deflate blocks (each with code tables to build, the costliest bytes to
-// inflate) is refused within a bounded number of bytes, while stored data,
-// which stores a little more than it inflates to, and a few empty blocks
-// load.
+// inflate) or of empty chunks is refused within a bounded number of bytes,
+// while stored data, which stores a little more than it inflates to, and a
+// few empty blocks load.
 TEST(TextureFile, PngImageDataMustInflateToWhatItStores)
 {
     using namespace IMAGEFILES;
@@ -250,9 +250,15 @@ TEST(TextureFile, PngImageDataMustInflateToWhatItStores)
     const size_t thirdChunk = empty.find("IDAT") + 2 * ((1u << 20) + 12);
     ASSERT_EQ(empty.compare(thirdChunk, 4, "IDAT"), 0);
     empty[thirdChunk + 4 + (1u << 20)] ^= 1;
-    cImage refused;
-    EXPECT_FALSE(refused.Decode(empty));
-    EXPECT_EQ(refused.Error(), "PNG: image data that inflates to far less than it stores");
+    // 100,000 image data chunks holding nothing before the real one.
+    std::string emptyChunks;
+    for (int i = 0; i < 100000; ++i)
+        emptyChunks += PngChunk("IDAT", "");
+    for (const std::string& file : {empty, PngWithChunksBefore(emptyChunks)}) {
+        cImage refused;
+        EXPECT_FALSE(refused.Decode(file));
+        EXPECT_EQ(refused.Error(), "PNG: image data that inflates to far less than it stores");
+    }
 
     struct sCase {
         const char* what;
