@@ -140,9 +140,9 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     d->mem->max_memory_to_use = long(wanted);
 
     d->out_color_space = JCS_EXT_RGBA;
-    // Smoothing blocks whose finer coefficients never came (a progressive
-    // file cut short, or made of empty scans) costs more than the rest of
-    // the decode; a whole file has none to smooth.
+    // Blocks whose finer coefficients never came (a progressive file cut
+    // short, or made of empty scans) are shown as they are, not smoothed at
+    // extra cost: a whole file has none.
     d->do_block_smoothing = FALSE;
     jpeg_start_decompress(d);
     if (d->output_width != width || d->output_height != height || d->output_components != 4)
