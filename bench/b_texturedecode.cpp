@@ -1,7 +1,8 @@
 // Texture-file decoding at its worst: files built to cost a decoder much
 // work (text chunks that inflate to megabytes, image data that goes on far
-// past the last row, runs and scans without end) and the largest images of
-// each type, each decoded (or refused) from memory. The goal is at most a
+// past the last row, image data of blocks that inflate to nothing, runs and
+// scans without end, arithmetic-coded JPEG) and the largest images of each
+// type, each decoded (or refused) from memory. The goal is at most a
 // second of CPU for any file up to the file cap. A plain 1024 x 1024 PNG is
 // the reference in the same run.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3dx_image.h"
+#include "platform/d3d9/d3dx_jpeg.h"
 #include "t_imagefiles.h"
 
 namespace {
@@ -38,6 +40,38 @@ std::string Repeat(const std::string& part, size_t count)
     for (size_t i = 0; i < count; ++i)
         out += part;
     return out;
+}
+
+// A 4096 x 4096 colour JPEG that is only headers: the tables of a small
+// progressive file, its frame made 4096 x 4096, then `scans` copies of the
+// last scan's header (a refinement of all luminance coefficients) with no
+// data between them.
+std::string JpegEmptyScans(size_t scans)
+{
+    const std::string small = Jpeg(64, 64, Noise(64 * 64 * 3), false, true);
+    std::string header = small.substr(0, small.find("\xFF\xDA"));
+    const size_t frame = header.find("\xFF\xC2");
+    header.replace(frame + 5, 4, std::string{char(kSide >> 8), 0, char(kSide >> 8), 0});
+    const size_t lastScan = small.rfind("\xFF\xDA");
+    const size_t tables = small.rfind("\xFF\xC4", lastScan);
+    const size_t scanEnd = lastScan + 2 + (uint8_t(small[lastScan + 2]) << 8 | uint8_t(small[lastScan + 3]));
+    return header + Repeat(small.substr(tables, scanEnd - tables), scans) + "\xFF\xD9";
+}
+
+// A 4096 x 4096 progressive JPEG of noise whose costliest scan (the last: a
+// refinement of every luminance coefficient) comes again until the scans
+// together go over the image's blocks `visits` times.
+std::string JpegRepeatedScan(uint64_t visits)
+{
+    const std::string p = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
+    const uint64_t perScan = uint64_t(kSide / 8) * (kSide / 8);
+    // The ordinary scans: DC first and refined (every component), the other
+    // eight each of one component.
+    const uint64_t ordinary = 2 * 3 * perScan + 8 * perScan;
+    const size_t last = p.rfind("\xFF\xDA");
+    const std::string scan = p.substr(last, p.size() - 2 - last);
+    const size_t more = visits > ordinary ? size_t((visits - ordinary) / perScan) : 0;
+    return p.substr(0, p.size() - 2) + Repeat(scan, more) + "\xFF\xD9";
 }
 
 // Each file is built once, on first use.
@@ -78,6 +112,25 @@ const std::string& File(const std::string& name)
         const std::string p = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
         f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
+    } else if (name == "png 1x1 after 97 MiB of empty blocks") {
+        f = PngAfterEmptyBlocks(1, (97u << 20) - 4096);
+    } else if (name == "png 4096 after 80 MiB of empty blocks") {
+        f = PngAfterEmptyBlocks(kSide, 80u << 20);
+    } else if (name == "jpeg 4096 progressive") {
+        f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
+    } else if (name == "jpeg 4096 progressive, one scan repeated to the block-visit limit") {
+        f = JpegRepeatedScan(D3DX::kMaxJpegBlockVisits);
+    } else if (name == "jpeg 4096 empty refinement scans to the block-visit limit") {
+        f = JpegEmptyScans(size_t(D3DX::kMaxJpegBlockVisits / ((kSide / 8) * (kSide / 8))));
+    } else if (name == "jpeg 4096 header alone") {
+        f = JpegEmptyScans(1);
+    } else if (name == "jpeg arithmetic 4096, cut after 4 KB of scan data") {
+        const std::string a = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false, true);
+        f = a.substr(0, a.find("\xFF\xDA") + 4096);
+    } else if (name == "jpeg arithmetic 4096") {
+        f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false, true);
+    } else if (name == "jpeg arithmetic progressive 2048") {
+        f = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true, true);
     } else if (name == "tga 4096 32-bit") {
         f = std::string{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
             std::string(size_t(kSide) * kSide * 4, 'x');
@@ -87,6 +140,11 @@ const std::string& File(const std::string& name)
     } else if (name == "bmp 4096 rle8, 97 MiB of literals") {
         const std::string literal = std::string{0, char(255)} + std::string(256, 1);
         const std::string bits = Repeat(literal, (97u << 20) / literal.size() - 10);
+        f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
+            Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
+            Le32(0) + std::string(1024, '\x40') + bits;
+    } else if (name == "bmp 4096 rle8, 97 MiB of moves by nothing") {
+        const std::string bits = Repeat(std::string{0, 2, 0, 0}, (97u << 20) / 4 - 300);
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
@@ -133,13 +191,23 @@ const char* const kFiles[] = {
     "png 64 MiB: 1000 zTXt, 56 GiB past the row",
     "png 97 MiB of empty unknown chunks",
     "png 4096 rgba",
+    "png 1x1 after 97 MiB of empty blocks",
+    "png 4096 after 80 MiB of empty blocks",
     "jpeg 4096 baseline",
+    "jpeg 4096 progressive",
+    "jpeg 4096 progressive, one scan repeated to the block-visit limit",
+    "jpeg 4096 empty refinement scans to the block-visit limit",
+    "jpeg 4096 header alone",
+    "jpeg arithmetic 4096, cut after 4 KB of scan data",
+    "jpeg arithmetic 4096",
+    "jpeg arithmetic progressive 2048",
     "jpeg 1024 progressive, 100 scans",
     "jpeg 2048 progressive",
     "jpeg 2048 progressive, 100 scans",
     "tga 4096 32-bit",
     "tga 4096 run-length, 97 MiB",
     "bmp 4096 rle8, 97 MiB of literals",
+    "bmp 4096 rle8, 97 MiB of moves by nothing",
     "dds 4096 a8r8g8b8 with mips",
     "dds 4096 dxt5",
     "ppm 4096 16-bit",

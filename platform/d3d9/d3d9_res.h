@@ -78,6 +78,9 @@ public:
     // copy go: GL keeps its pixels through a reset, and a later lock reads
     // them back.
     void Upload(UINT level);
+    // Sends `texels` (the whole level, tightly packed) to GL, then makes
+    // the automatic mip chain after level 0. The context is current.
+    void Send(UINT level, const void* texels);
 
     UINT width_, height_, levels_;
     DWORD usage_;
@@ -243,5 +246,13 @@ sTextureBytes TextureBytes(IDirect3DDevice9* device);
 
 // GL texture of a Direct3D texture (0 for null or system memory).
 uint32_t TextureName(IDirect3DTexture9* texture);
+
+// Fills a whole level from `texels` (tightly packed, in the texture's
+// format), as lock, copy and unlock would, but where GL holds the texture
+// the texels go to it straight from the caller's memory, without a CPU copy
+// of the level: a large texture costs no second full-size block. Refused
+// (D3DERR_INVALIDCALL) for a level out of range, locked, or of a render
+// target.
+HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const void* texels);
 
 } // namespace D3D9

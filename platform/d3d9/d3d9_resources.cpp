@@ -219,16 +219,43 @@ void cTexture::Upload(UINT level)
     IDirect3DDevice9* dev = device();
     if (!UseContext(dev))
         return;
-    dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, LevelWidth(level), LevelHeight(level), format_->glFormat,
-                    format_->glType, Shadow(level).data());
-    if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP))
-        glGenerateMipmap(GL_TEXTURE_2D);
+    Send(level, Shadow(level).data());
     if (pool_ == D3DPOOL_MANAGED) {
         tTexels().swap(shadow_[level]);
         onlyingl_[level] = 1;
     }
+}
+
+void cTexture::Send(UINT level, const void* texels)
+{
+    IDirect3DDevice9* dev = device();
+    dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, LevelWidth(level), LevelHeight(level), format_->glFormat,
+                    format_->glType, texels);
+    if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP))
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const void* texels)
+{
+    cTexture* t = static_cast<cTexture*>(texture);
+    if (!t || !texels || level >= t->levels_ || t->locked_[level] ||
+        (t->pool_ == D3DPOOL_DEFAULT && (t->usage_ & D3DUSAGE_RENDERTARGET)))
+        return D3DERR_INVALIDCALL;
+    IDirect3DDevice9* dev = t->device();
+    if (t->name_ && dev && UseContext(dev)) {
+        t->Send(level, texels);
+        tTexels().swap(t->shadow_[level]);
+        t->onlyingl_[level] = 1;
+        return D3D_OK;
+    }
+    // No GL texture (system memory, or no context): the CPU copy is the
+    // texture.
+    tTexels& s = t->Shadow(level);
+    std::memcpy(s.data(), texels, s.size());
+    t->onlyingl_[level] = 0;
+    return D3D_OK;
 }
 
 uint32_t TextureName(IDirect3DTexture9* texture)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace D3DX {
 
@@ -58,15 +59,30 @@ unsigned char* MapLarge(size_t bytes)
 
 void* cDecodeBudget::Allocate(size_t bytes)
 {
+    return Take(bytes, false);
+}
+
+void* cDecodeBudget::AllocateZeroed(size_t bytes)
+{
+    return Take(bytes, true);
+}
+
+void* cDecodeBudget::Take(size_t bytes, bool zeroed)
+{
     if (bytes > cap_ - inuse_)
         return nullptr;
     unsigned char* block;
-    if (kMapLarge && bytes >= kLargeBlock) {
+    const bool mapped = kMapLarge && bytes >= kLargeBlock;
+    if (mapped) {
+        // Fresh pages: zero already, and not touched until written.
         block = MapLarge(bytes);
     } else {
         block = static_cast<unsigned char*>(std::malloc(kHeader + bytes));
-        if (block)
+        if (block) {
             reinterpret_cast<sBlockHeader*>(block)->map = nullptr;
+            if (zeroed)
+                std::memset(block + kHeader, 0, bytes);
+        }
     }
     if (!block)
         return nullptr;

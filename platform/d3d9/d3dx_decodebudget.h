@@ -17,6 +17,9 @@ public:
     // A block of `bytes`, or null when it would take the decode over the cap
     // (or the system has no memory).
     void* Allocate(size_t bytes);
+    // The same, all zero; a large block comes from fresh pages, which are,
+    // so none of them is touched before the decoder writes it.
+    void* AllocateZeroed(size_t bytes);
     // Gives back a block of Allocate; null is ignored.
     void Free(void* block);
     // Counts `bytes` a library takes by itself, under a limit set to them,
@@ -31,6 +34,8 @@ public:
     size_t Peak() const { return peak_; }
 
 private:
+    void* Take(size_t bytes, bool zeroed);
+
     size_t cap_;
     size_t inuse_ = 0;
     size_t peak_ = 0;

@@ -40,15 +40,13 @@ cImage::~cImage()
     budget_.Free(rgba_);
 }
 
-bool cImage::Decode(const std::string& file)
+bool cImage::Decode(const unsigned char* data, size_t size)
 {
     budget_.Free(rgba_);
     rgba_ = nullptr;
     width_ = height_ = 0;
     error_.clear();
 
-    const unsigned char* data = reinterpret_cast<const unsigned char*>(file.data());
-    const size_t size = file.size();
     const sImageType* type = kTypes;
     while (!type->is(data, size))
         ++type;

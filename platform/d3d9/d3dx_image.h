@@ -19,9 +19,14 @@ class cImage
 public:
     static constexpr uint32_t kMaxSide = 4096;
     // The RGBA pixels of the largest image, and for everything one decode
-    // holds at once: those pixels and the decoder's working memory.
+    // holds at once: those pixels and the decoder's working memory. That is
+    // a few MiB, but for a progressive JPEG, which keeps every coefficient
+    // until its last scan: for the largest image, three components of
+    // 512 x 512 blocks (rounded up to whole units of up to 4 x 4 blocks) of
+    // 64 two-byte coefficients, some 97 MiB.
     static constexpr size_t kMaxPixelBytes = size_t(kMaxSide) * kMaxSide * 4;
-    static constexpr size_t kMaxDecodeBytes = kMaxPixelBytes + (8u << 20);
+    static constexpr size_t kMaxCoefficientBytes = 3 * size_t(kMaxSide / 8 + 4) * (kMaxSide / 8 + 4) * 64 * 2;
+    static constexpr size_t kMaxDecodeBytes = kMaxPixelBytes + kMaxCoefficientBytes + (8u << 20);
 
     cImage();
     ~cImage();
@@ -30,13 +35,20 @@ public:
 
     // Decodes the bytes of a file; false, with Error() saying why, when the
     // file is of another format, damaged or too large.
-    bool Decode(const std::string& file);
+    bool Decode(const unsigned char* data, size_t size);
+    bool Decode(const std::string& file)
+    {
+        return Decode(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    }
 
     uint32_t Width() const { return width_; }
     uint32_t Height() const { return height_; }
     // Width × height texels of R, G, B, A bytes, rows top first; null until
     // a decode succeeded.
     const unsigned char* Rgba() const { return rgba_; }
+    // The same block, for a caller that turns the pixels into something
+    // else where they lie (then Rgba() no longer holds RGBA).
+    unsigned char* Pixels() { return rgba_; }
     const std::string& Error() const { return error_; }
     // The most memory the decode held at once, at most kMaxDecodeBytes.
     size_t PeakBytes() const { return budget_.Peak(); }

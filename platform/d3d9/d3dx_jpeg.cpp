@@ -112,9 +112,14 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
         Refuse(read, "image header read differently");
     if (d->num_components != 1 && d->num_components != 3)
         Refuse(read, "neither grey nor colour (CMYK is not read)");
+    // The loaders games were written against never read arithmetic coding,
+    // and its decoder costs seconds on ordinary large files.
+    if (d->arith_code)
+        Refuse(read, "arithmetic coding is not read");
 
     // The pixels first, then what is left of the budget for libjpeg, up to
-    // what this image can need (its coefficients and some rows).
+    // what this image can need (some rows, and for a file of several scans
+    // its coefficients).
     read->pixels = static_cast<unsigned char*>(read->budget->Allocate(size_t(width) * height * 4));
     if (!read->pixels)
         Refuse(read, "decoded image over the memory budget");
@@ -124,7 +129,7 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     const bool multiScan = d->progressive_mode || d->comps_in_scan < d->num_components;
     if (multiScan && CoefficientBytes(*d) > left)
         Refuse(read, "progressive image over the memory budget");
-    size_t wanted = CoefficientBytes(*d) + size_t(width) * 64 * 4 + (1u << 20);
+    size_t wanted = (multiScan ? CoefficientBytes(*d) : 0) + size_t(width) * 64 * 4 + (1u << 20);
     if (wanted > left)
         wanted = left;
     // No limit at all would be 0.
@@ -135,6 +140,10 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     d->mem->max_memory_to_use = long(wanted);
 
     d->out_color_space = JCS_EXT_RGBA;
+    // Blocks whose finer coefficients never came (a progressive file cut
+    // short, or made of empty scans) are shown as they are, not smoothed at
+    // extra cost: a whole file has none.
+    d->do_block_smoothing = FALSE;
     jpeg_start_decompress(d);
     if (d->output_width != width || d->output_height != height || d->output_components != 4)
         Refuse(read, "image read differently from its header");

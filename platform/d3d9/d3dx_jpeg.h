@@ -1,6 +1,8 @@
 #pragma once
 // JPEG files through the system's libjpeg-turbo: baseline, extended and
-// progressive, grey and colour (YCbCr or RGB), decoded to 8-bit RGBA.
+// progressive, grey and colour (YCbCr or RGB), Huffman-coded, decoded to
+// 8-bit RGBA. Arithmetic coding, 12-bit samples and lossless files are
+// refused.
 // libjpeg's own memory is held to what is left of the decode budget, and a
 // progressive file to a number of scans no encoder comes near.
 #include <cstddef>
@@ -27,10 +29,12 @@ unsigned char* DecodeJpeg(const unsigned char* data, size_t size, uint32_t width
 // Progressive files with more scans than this are refused: each scan may go
 // over the whole image once more.
 constexpr int kMaxJpegScans = 100;
-// Nor may the scans together go over more 8 x 8 blocks than this: a usual
-// progressive file goes over each block four to six times (1.6 million in
-// all for the largest progressive image the budget holds, about 350,000
-// blocks).
-constexpr uint64_t kMaxJpegBlockVisits = 2000000;
+// Nor may the scans together go over more 8 x 8 blocks than this, each
+// visit costing up to half a microsecond: a usual progressive file goes over
+// each block of each component four to five times (3.7 million in all for
+// the largest colour image, 4096 x 4096 without subsampling, 786,432
+// blocks), so that one loads, and no file under the limit holds the decoder
+// for much longer than it does.
+constexpr uint64_t kMaxJpegBlockVisits = 4000000;
 
 } // namespace D3DX

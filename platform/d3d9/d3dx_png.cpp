@@ -14,6 +14,22 @@ namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// Image data is handed to libpng in slices of at most this, each only while
+// the data so far has inflated to about as much as it stores. A deflate
+// stream stores at most a little more than it inflates to (stored blocks
+// add 5 bytes to 65,535; fixed Huffman codes spend at most 9 bits on a
+// byte), so one that goes on storing what inflates to nothing (empty blocks,
+// each with code tables of its own to build) is refused after some hundreds
+// of KiB, not after seconds of work. (The slack takes the row being
+// inflated, at most 32 KiB.)
+constexpr size_t kImageDataSlice = 64u << 10;
+constexpr uint64_t kImageDataSlack = 256u << 10;
+
+uint64_t ImageDataJustified(uint64_t inflated)
+{
+    return inflated + inflated / 8 + kImageDataSlack;
+}
+
 // Everything a decode shares with libpng's callbacks. libpng reports errors
 // by longjmp, which skips destructors: nothing in here or in the frames it
 // jumps over may have one, so the decode keeps plain pointers and buffers.
@@ -23,7 +39,10 @@ struct sPngRead {
     cDecodeBudget* budget;
     unsigned char* pixels;
     bool interlaced;
-    bool done;   // every row delivered
+    bool done;           // every row delivered
+    unsigned rawBits;    // bits of a stored pixel
+    uint64_t inflated;   // bytes of rows (with their filter byte) inflated so far
+    uint64_t stored;     // bytes of image data handed to libpng so far
     char error[160];
 };
 
@@ -52,6 +71,7 @@ void InfoReady(png_structp png, png_infop info)
 {
     sPngRead* read = static_cast<sPngRead*>(png_get_progressive_ptr(png));
     const png_byte colour = png_get_color_type(png, info);
+    read->rawBits = unsigned(png_get_bit_depth(png, info)) * png_get_channels(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
@@ -79,10 +99,25 @@ void RowReady(png_structp png, png_bytep row, png_uint_32 y, int pass)
         return;
     if (row)
         png_progressive_combine_row(png, read->pixels + size_t(y) * read->width * 4, row);
+    // A row of a pass is handed on for the rows below it too, until the
+    // pass's next: it was inflated for the first of them.
+    if (row && (!read->interlaced || PNG_ROW_IN_INTERLACE_PASS(y, pass))) {
+        const uint32_t columns = read->interlaced ? PNG_PASS_COLS(read->width, pass) : read->width;
+        read->inflated += (uint64_t(read->rawBits) * columns + 7) / 8 + 1;
+    }
     if (y + 1 == read->height && (!read->interlaced || pass == 6)) {
         read->done = true;
         png_longjmp(png, 1);
     }
+}
+
+// Counts `bytes` of image data about to go to libpng, or refuses the file
+// when what has been inflated so far cannot justify them.
+void Store(png_structp png, sPngRead* read, size_t bytes)
+{
+    if (read->stored + bytes > ImageDataJustified(read->inflated))
+        png_error(png, "image data that inflates to far less than it stores");
+    read->stored += bytes;
 }
 
 // The decode proper; false with read->error set. Its locals are plain
@@ -112,9 +147,31 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     png_set_chunk_cache_max(png, 16);
     png_set_chunk_malloc_max(png, 1u << 20);
     png_set_progressive_read_fn(png, read, InfoReady, RowReady, nullptr);
-    // The whole file in one go: libpng then never copies a chunk into a
-    // buffer of its own, and it inflates only into the row it is making.
-    png_process_data(png, info, const_cast<png_bytep>(data), size);
+    // Chunks go to libpng whole (it would gather one split between two
+    // calls into a buffer of its own), and it inflates only into the row it
+    // is making; the image data goes in slices, each after the check.
+    png_bytep bytes = const_cast<png_bytep>(data);
+    size_t given = 0;
+    for (size_t at = sizeof kSignature; size - at >= 12;) {
+        const size_t length = BigEndian32(data + at);
+        const size_t end = length <= size - at - 12 ? at + 12 + length : size;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            // The chunk's length, type and CRC count as stored too: a run of
+            // empty chunks is no cheaper to go through.
+            Store(png, read, 12);
+            png_process_data(png, info, bytes + given, at + 8 - given);
+            given = at + 8;
+            const size_t dataEnd = end == size ? size : end - 4;
+            while (given < dataEnd) {
+                const size_t slice = dataEnd - given < kImageDataSlice ? dataEnd - given : kImageDataSlice;
+                Store(png, read, slice);
+                png_process_data(png, info, bytes + given, slice);
+                given += slice;
+            }
+        }
+        at = end;
+    }
+    png_process_data(png, info, bytes + given, size - given);
     // Here only when the data ran out before the last row.
     png_error(png, "file ends before the image does");
 }
@@ -141,7 +198,7 @@ bool ReadPngSize(const unsigned char* data, size_t size, uint32_t* width, uint32
 unsigned char* DecodePng(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
                          cDecodeBudget& budget, std::string* error)
 {
-    sPngRead read = {width, height, &budget, nullptr, false, false, ""};
+    sPngRead read = {width, height, &budget, nullptr, false, false, 0, 0, 0, ""};
     if (Decode(&read, data, size))
         return read.pixels;
     budget.Free(read.pixels);

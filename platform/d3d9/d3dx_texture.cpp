@@ -3,29 +3,34 @@
 #include <cstring>
 #include <string>
 
+#include "platform/d3d9/d3d9_res.h"
 #include "platform/d3d9/d3dx_file.h"
 #include "platform/d3d9/d3dx_image.h"
+#include "platform/d3d9/d3dx_mappedfile.h"
 
 namespace {
 
 thread_local D3DX::sTextureFileResult g_last;
 
-// RGBA bytes of the decoded image to the texel layout of the format.
-void Convert(const unsigned char* rgba, size_t pixels, D3DFORMAT format, void* out)
+// RGBA bytes of the decoded image to the texel layout of the format, in
+// place: each texel is read before it is written, and no texel is larger
+// than the four bytes it comes from.
+void ConvertInPlace(unsigned char* texels, size_t count, D3DFORMAT format)
 {
     if (format == D3DFMT_A4R4G4B4) {
-        uint16_t* o = static_cast<uint16_t*>(out);
-        for (size_t i = 0; i < pixels; ++i, rgba += 4)
-            o[i] = uint16_t(((rgba[3] >> 4) << 12) | ((rgba[0] >> 4) << 8) | ((rgba[1] >> 4) << 4) | (rgba[2] >> 4));
+        const unsigned char* rgba = texels;
+        for (size_t i = 0; i < count; ++i, rgba += 4) {
+            const uint16_t t =
+                uint16_t(((rgba[3] >> 4) << 12) | ((rgba[0] >> 4) << 8) | ((rgba[1] >> 4) << 4) | (rgba[2] >> 4));
+            std::memcpy(texels + i * 2, &t, 2);
+        }
         return;
     }
     // A8R8G8B8 and X8R8G8B8: bytes B, G, R, A.
-    unsigned char* o = static_cast<unsigned char*>(out);
-    for (size_t i = 0; i < pixels; ++i, rgba += 4, o += 4) {
-        o[0] = rgba[2];
-        o[1] = rgba[1];
-        o[2] = rgba[0];
-        o[3] = rgba[3];
+    for (size_t i = 0; i < count; ++i, texels += 4) {
+        const unsigned char red = texels[0];
+        texels[0] = texels[2];
+        texels[2] = red;
     }
 }
 
@@ -44,31 +49,32 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
         format = D3DFMT_A8R8G8B8;
     if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_A4R4G4B4)
         return D3DERR_INVALIDCALL;
-    std::string bytes;
-    if (!D3DX::ReadWholeFile(file, bytes)) {
-        g_last.error = "cannot be read, or larger than " + std::to_string(D3DX::kMaxFileBytes >> 20) + " MiB";
-        return E_FAIL;
-    }
+    // One full-size copy of the image at a time beside the texture: the
+    // file's bytes go before the texture is made, and the decoded pixels
+    // become the texels where they lie and go to GL from there.
     D3DX::cImage image;
-    const bool decoded = image.Decode(bytes);
-    g_last.decodePeakBytes = image.PeakBytes();
-    if (!decoded) {
-        g_last.error = image.Error();
-        return D3DXERR_INVALIDDATA;
+    {
+        D3DX::cMappedFile bytes;
+        if (!bytes.Open(file)) {
+            g_last.error = "cannot be read, or larger than " + std::to_string(D3DX::kMaxFileBytes >> 20) + " MiB";
+            return E_FAIL;
+        }
+        const bool decoded = image.Decode(bytes.Data(), bytes.Size());
+        g_last.decodePeakBytes = image.PeakBytes();
+        if (!decoded) {
+            g_last.error = image.Error();
+            return D3DXERR_INVALIDDATA;
+        }
     }
     const UINT w = image.Width(), h = image.Height();
+    ConvertInPlace(image.Pixels(), size_t(w) * h, format);
     bool full = mipLevels == 0 || mipLevels == D3DX_DEFAULT;
     if (full)
         usage |= D3DUSAGE_AUTOGENMIPMAP;
     IDirect3DTexture9* t = nullptr;
     HRESULT hr = device->CreateTexture(UINT(w), UINT(h), full ? 0 : mipLevels, usage, format, pool, &t, nullptr);
     if (SUCCEEDED(hr)) {
-        D3DLOCKED_RECT r;
-        hr = t->LockRect(0, &r, nullptr, 0);
-        if (SUCCEEDED(hr)) {
-            Convert(image.Rgba(), size_t(w) * h, format, r.pBits);
-            hr = t->UnlockRect(0);
-        }
+        hr = D3D9::WriteLevel(t, 0, image.Pixels());
         // Without an automatic chain the smaller levels are made by GL too.
         if (SUCCEEDED(hr) && !full && mipLevels > 1)
             t->GenerateMipSubLevels();

@@ -118,7 +118,8 @@ std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, b
     return out;
 }
 
-std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive)
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive,
+                 bool arithmetic)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr errors;
@@ -137,6 +138,7 @@ std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rg
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (progressive)
         jpeg_simple_progression(&c);
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(width) * c.input_components);
     while (c.next_scanline < height) {
@@ -192,6 +194,81 @@ std::string PngWithExtraData(uint64_t inflated, const std::string& before)
     for (size_t at = 0; at < stream.size(); at += kChunk)
         idat += PngChunk("IDAT", stream.substr(at, kChunk));
     return std::string(kSignature, 8) + Ihdr(1, 1, 8, 0) + before + idat + PngChunk("IEND", "");
+}
+
+namespace {
+
+// Bits into bytes, lowest bit first, as deflate packs them.
+class cBitWriter
+{
+public:
+    void Put(uint32_t value, int bits)
+    {
+        for (int i = 0; i < bits; ++i, ++used_) {
+            if (used_ % 8 == 0)
+                out_ += '\0';
+            if (value >> i & 1)
+                out_.back() = char(out_.back() | 1 << (used_ % 8));
+        }
+    }
+    const std::string& Bytes() const { return out_; }
+
+private:
+    std::string out_;
+    size_t used_ = 0;
+};
+
+// Four dynamic-Huffman blocks, not final, that hold only their end: 90 bits
+// each, so four end on a byte. Each declares 257 literal/length codes, one
+// distance code and the code-length codes 18 and 1 (the first 18 of the
+// order), then lengths 0 x 256 (two runs of code 18), 1 for the end code and
+// 1 for the distance code, then the end code.
+std::string FourEmptyBlocks()
+{
+    cBitWriter w;
+    for (int block = 0; block < 4; ++block) {
+        w.Put(0, 1);    // not final
+        w.Put(2, 2);    // dynamic Huffman
+        w.Put(0, 5);    // 257 literal/length codes
+        w.Put(0, 5);    // one distance code
+        w.Put(14, 4);   // 18 code-length codes
+        // Order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1: 18 and 1 of
+        // length 1 (codes 1 and 0), the rest unused.
+        const int lengths[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        for (int l : lengths)
+            w.Put(uint32_t(l), 3);
+        w.Put(1, 1), w.Put(138 - 11, 7);   // 138 zeros
+        w.Put(1, 1), w.Put(118 - 11, 7);   // 118 zeros
+        w.Put(0, 1), w.Put(0, 1);          // end code and distance code: length 1
+        w.Put(0, 1);                       // the end code
+    }
+    return w.Bytes();
+}
+
+} // namespace
+
+std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes)
+{
+    const std::string four = FourEmptyBlocks();
+    std::string stream("\x78\x01", 2);
+    stream.reserve(emptyBytes + size_t(side + 1) * side + 1024);
+    for (size_t done = 0; done < emptyBytes; done += four.size())
+        stream += four;
+    // The rows (a filter byte and black texels each) in stored blocks.
+    const std::string rows(size_t(side + 1) * side, '\0');
+    for (size_t at = 0; at < rows.size();) {
+        const size_t part = rows.size() - at < 65535 ? rows.size() - at : 65535;
+        at += part;
+        stream += char(at == rows.size() ? 1 : 0);
+        stream += Le16(uint32_t(part)) + Le16(uint32_t(~part & 0xFFFF));
+        stream.append(part, '\0');
+    }
+    stream += BigEndian(uint32_t(adler32(1, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()))));
+    std::string idat;
+    const size_t kChunk = 1u << 20;
+    for (size_t at = 0; at < stream.size(); at += kChunk)
+        idat += PngChunk("IDAT", stream.substr(at, kChunk));
+    return std::string(kSignature, 8) + Ihdr(side, side, 8, 0) + idat + PngChunk("IEND", "");
 }
 
 } // namespace IMAGEFILES

@@ -23,8 +23,9 @@ std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, b
 
 // A JPEG file of `rgb` (width × height × 3 bytes; only the first of each
 // three is used for grey) written by libjpeg at quality 100, without
-// subsampling.
-std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive);
+// subsampling; Huffman-coded unless `arithmetic`.
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive,
+                 bool arithmetic = false);
 
 // A zlib stream that inflates to `inflated` zero bytes, about a thousandth
 // of their size.
@@ -42,5 +43,10 @@ std::string ItxtChunk(size_t inflated);
 // `inflated` bytes in all, with `before` between its header and its image
 // data. The compressed stream is well formed.
 std::string PngWithExtraData(uint64_t inflated, const std::string& before = std::string());
+// A side x side grey PNG (all black) whose compressed data starts with
+// `emptyBytes` (rounded up to 45) of dynamic-Huffman deflate blocks that
+// inflate to nothing, each with code tables of its own, before the rows. Its
+// image data is in IDAT chunks of 1 MiB.
+std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes);
 
 } // namespace IMAGEFILES

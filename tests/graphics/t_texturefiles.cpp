@@ -236,6 +236,51 @@ TEST(TextureFile, PngRefusals)
     }
 }
 
+// Image data has to inflate to about as much as it stores: a run of empty
+// deflate blocks (each with code tables to build, the costliest bytes to
+// inflate) or of empty chunks is refused within a bounded number of bytes,
+// while stored data, which stores a little more than it inflates to, and a
+// few empty blocks load.
+TEST(TextureFile, PngImageDataMustInflateToWhatItStores)
+{
+    using namespace IMAGEFILES;
+    // 8 MiB of empty blocks before one row; the CRC of the third 1 MiB IDAT
+    // chunk is damaged, so a decoder that got that far would report it.
+    std::string empty = PngAfterEmptyBlocks(1, 8u << 20);
+    const size_t thirdChunk = empty.find("IDAT") + 2 * ((1u << 20) + 12);
+    ASSERT_EQ(empty.compare(thirdChunk, 4, "IDAT"), 0);
+    empty[thirdChunk + 4 + (1u << 20)] ^= 1;
+    // 100,000 image data chunks holding nothing before the real one.
+    std::string emptyChunks;
+    for (int i = 0; i < 100000; ++i)
+        emptyChunks += PngChunk("IDAT", "");
+    for (const std::string& file : {empty, PngWithChunksBefore(emptyChunks)}) {
+        cImage refused;
+        EXPECT_FALSE(refused.Decode(file));
+        EXPECT_EQ(refused.Error(), "PNG: image data that inflates to far less than it stores");
+    }
+
+    struct sCase {
+        const char* what;
+        std::string file;
+        uint32_t side;
+    };
+    const sCase cases[] = {
+        {"4 MiB of rows in stored blocks", PngAfterEmptyBlocks(2048, 0), 2048},
+        {"64 KiB of empty blocks first", PngAfterEmptyBlocks(16, 64u << 10), 16},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage image;
+        ASSERT_TRUE(image.Decode(c.file)) << image.Error();
+        EXPECT_EQ(image.Width(), c.side);
+        std::vector<uint8_t> black;
+        for (size_t i = 0; i < size_t(c.side) * c.side; ++i)
+            black.insert(black.end(), {0, 0, 0, 255});
+        EXPECT_EQ(Rgba(image), black);
+    }
+}
+
 // The size comes from the header: a larger image is refused before any
 // memory is taken for it.
 TEST(TextureFile, SizeLimitIsCheckedBeforeDecoding)
@@ -370,6 +415,48 @@ TEST(TextureFile, LargestImageLoadsAtItsOwnSize)
     EXPECT_EQ(desc.Height, cImage::kMaxSide);
     EXPECT_LE(D3DX::LastTextureFile().decodePeakBytes, cImage::kMaxDecodeBytes);
     texture->Release();
+}
+
+// The decoded texels become each format's where they lie and go to the
+// texture whole: every texel of a small image read back from the texture,
+// in GL and in system memory.
+TEST(TextureFile, LoadsIntoEachFormatTexelForTexel)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    // 3 x 1, top first, B G R A: (R, G, B, A) = (0x10, 0x20, 0x30, 0x40),
+    // (0x50, 0x60, 0x70, 0x80), (0x90, 0xA0, 0xB0, 0xC0).
+    app.WriteFile("three.tga", Tga({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 32, 0x28},
+                                   {0x30, 0x20, 0x10, 0x40, 0x70, 0x60, 0x50, 0x80, 0xB0, 0xA0, 0x90, 0xC0}));
+    struct sCase {
+        D3DFORMAT format;
+        D3DPOOL pool;
+        std::vector<uint8_t> texels;
+    };
+    const std::vector<uint8_t> bgra = {0x30, 0x20, 0x10, 0x40, 0x70, 0x60, 0x50, 0x80, 0xB0, 0xA0, 0x90, 0xC0};
+    const sCase cases[] = {
+        {D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, bgra},
+        {D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, bgra},
+        {D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, bgra},
+        // Words A R G B, 4 bits each, low byte first.
+        {D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, {0x23, 0x41, 0x67, 0x85, 0xAB, 0xC9}},
+        {D3DFMT_A4R4G4B4, D3DPOOL_SYSTEMMEM, {0x23, 0x41, 0x67, 0x85, 0xAB, 0xC9}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format) + ", pool " + std::to_string(c.pool));
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(app.device(), "data\\texture\\three.tga", D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                                              0, c.format, c.pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                              &texture),
+                  D3D_OK)
+            << D3DX::LastTextureFile().error;
+        D3DLOCKED_RECT r;
+        ASSERT_EQ(texture->LockRect(0, &r, nullptr, 0), D3D_OK);
+        const uint8_t* bits = static_cast<const uint8_t*>(r.pBits);
+        EXPECT_EQ(std::vector<uint8_t>(bits, bits + c.texels.size()), c.texels);
+        texture->UnlockRect(0);
+        texture->Release();
+    }
 }
 
 // Through the texture cache: the error text the player sees, and the reason

@@ -299,20 +299,26 @@ TEST(TextureType, JpegRefusals)
     for (int i = 0; i < D3DX::kMaxJpegScans; ++i)
         manyScans += scan;
     manyScans += "\xFF\xD9";
-    // The first scan (DC of all three components) of a large picture again
-    // and again: fewer scans than the limit, but many passes over the image.
+    // The first scan (DC of all three components, 49,152 blocks) of a large
+    // picture again and again: fewer scans than the limit, but more passes
+    // over the image than the block limit allows.
     const std::string large = IMAGEFILES::Jpeg(1024, 1024, Bytes(1024 * 1024 * 3, 90), false, true);
     const size_t first = large.find("\xFF\xDA");
     const size_t next = std::min(large.find("\xFF\xC4", first + 2), large.find("\xFF\xDA", first + 2));
     std::string manyPasses = large.substr(0, next);
-    for (int i = 0; i < 80; ++i)
+    for (uint64_t i = 0; i <= D3DX::kMaxJpegBlockVisits / (3 * 128 * 128); ++i)
         manyPasses += large.substr(first, next - first);
     manyPasses += large.substr(next);
-    // 3072 x 3072: the pixels and every coefficient kept for the later
-    // scans need more than the budget.
-    const std::string huge = IMAGEFILES::Jpeg(3072, 3072, Bytes(3072 * 3072 * 3, 90), false, true);
+    // Arithmetic coding, whole and as the start of a larger file with its
+    // scan data cut short.
+    const std::string arithmetic = IMAGEFILES::Jpeg(16, 16, Quarters(false), false, false, true);
+    const std::string arithmeticLarge = IMAGEFILES::Jpeg(512, 512, Bytes(512 * 512 * 3, 90), false, false, true);
+    const std::string arithmeticCut = arithmeticLarge.substr(0, arithmeticLarge.find("\xFF\xDA") + 64);
     const sCase cases[] = {
-        {"progressive, too large for the budget", huge, {}, "JPEG: progressive image over the memory budget"},
+        {"arithmetic coding", arithmetic, {}, "JPEG: arithmetic coding is not read"},
+        {"arithmetic coding, progressive", IMAGEFILES::Jpeg(16, 16, Quarters(true), true, true, true), {},
+         "JPEG: arithmetic coding is not read"},
+        {"arithmetic coding, cut inside the scan", arithmeticCut, {}, "JPEG: arithmetic coding is not read"},
         {"more scans than any encoder writes", manyScans, {}, "JPEG: too many scans"},
         {"scans going over the image too often", manyPasses, {}, "JPEG: scans going over the image too often"},
         {"no frame header", std::string("\xFF\xD8\xFF\xD9", 4), {}, "JPEG: no frame header"},
@@ -320,4 +326,19 @@ TEST(TextureType, JpegRefusals)
     };
     for (const sCase& c : cases)
         Check(c);
+}
+
+// The largest progressive colour image without subsampling: its
+// coefficients, kept until the last scan, fit the decode budget beside the
+// pixels, and its ordinary scans stay under the block limit.
+TEST(TextureType, LargestProgressiveColourJpegLoads)
+{
+    const uint32_t side = cImage::kMaxSide;
+    const std::string file = IMAGEFILES::Jpeg(side, side, Bytes(size_t(side) * side * 3, 90), false, true);
+    cImage image;
+    ASSERT_TRUE(image.Decode(file)) << image.Error();
+    EXPECT_EQ(image.Width(), side);
+    EXPECT_NEAR(image.Rgba()[(size_t(side) * side - 1) * 4], 90, 2);
+    EXPECT_GT(image.PeakBytes(), cImage::kMaxPixelBytes + (64u << 20));
+    EXPECT_LE(image.PeakBytes(), cImage::kMaxDecodeBytes);
 }
