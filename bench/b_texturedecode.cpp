@@ -116,6 +116,8 @@ const std::string& File(const std::string& name)
         f = PngAfterEmptyBlocks(1, (97u << 20) - 4096);
     } else if (name == "png 4096 after 80 MiB of empty blocks") {
         f = PngAfterEmptyBlocks(kSide, 80u << 20);
+    } else if (name == "png 4096 grey rows, then 16 MiB of empty blocks") {
+        f = PngRowsThenEmptyBlocks(kSide, 16u << 20, false);
     } else if (name == "jpeg 4096 progressive") {
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
     } else if (name == "jpeg 4096 progressive, one scan repeated to the block-visit limit") {
@@ -193,6 +195,7 @@ const char* const kFiles[] = {
     "png 4096 rgba",
     "png 1x1 after 97 MiB of empty blocks",
     "png 4096 after 80 MiB of empty blocks",
+    "png 4096 grey rows, then 16 MiB of empty blocks",
     "jpeg 4096 baseline",
     "jpeg 4096 progressive",
     "jpeg 4096 progressive, one scan repeated to the block-visit limit",

@@ -9,7 +9,7 @@ PACKAGES=(
   libboost-dev libboost-stacktrace-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   libfltk1.3-dev fluid
-  libpng-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils
   xvfb xauth xfonts-base xdotool imagemagick
 )

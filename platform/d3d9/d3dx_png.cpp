@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include "platform/d3d9/d3dx_decodebudget.h"
+#include "platform/d3d9/d3dx_deflateblocks.h"
 #include "platform/d3d9/d3dx_imagebytes.h"
 
 namespace D3DX {
@@ -30,6 +31,18 @@ uint64_t ImageDataJustified(uint64_t inflated)
     return inflated + inflated / 8 + kImageDataSlack;
 }
 
+// The same for the blocks the data comes in: compressible rows can justify
+// any number of bytes, but not the blocks. An encoder ends a block after
+// some thousands of symbols, at a flush (some flush every row, with an
+// empty block besides) and at the end; so a block per KiB inflated and a
+// few per row are far more than any encoder makes, and a stream that goes
+// on with blocks that hold nothing is refused after some ten thousands of
+// them (some milliseconds of work).
+uint64_t ImageDataBlocksJustified(uint64_t inflated, uint32_t height)
+{
+    return inflated / 1024 + 8 * uint64_t(height) + 16384;
+}
+
 // Everything a decode shares with libpng's callbacks. libpng reports errors
 // by longjmp, which skips destructors: nothing in here or in the frames it
 // jumps over may have one, so the decode keeps plain pointers and buffers.
@@ -43,6 +56,7 @@ struct sPngRead {
     unsigned rawBits;    // bits of a stored pixel
     uint64_t inflated;   // bytes of rows (with their filter byte) inflated so far
     uint64_t stored;     // bytes of image data handed to libpng so far
+    cDeflateBlocks* blocks;   // the same data followed block by block
     char error[160];
 };
 
@@ -120,6 +134,16 @@ void Store(png_structp png, sPngRead* read, size_t bytes)
     read->stored += bytes;
 }
 
+// The same for a slice of the compressed stream itself, whose blocks are
+// counted first.
+void StoreData(png_structp png, sPngRead* read, const unsigned char* data, size_t bytes)
+{
+    Store(png, read, bytes);
+    read->blocks->Follow(data, bytes);
+    if (read->blocks->Blocks() > ImageDataBlocksJustified(read->blocks->Inflated(), read->height))
+        png_error(png, "image data that inflates to far less than it stores");
+}
+
 // The decode proper; false with read->error set. Its locals are plain
 // values that do not change after setjmp.
 bool Decode(sPngRead* read, const unsigned char* data, size_t size)
@@ -164,7 +188,7 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
             const size_t dataEnd = end == size ? size : end - 4;
             while (given < dataEnd) {
                 const size_t slice = dataEnd - given < kImageDataSlice ? dataEnd - given : kImageDataSlice;
-                Store(png, read, slice);
+                StoreData(png, read, data + given, slice);
                 png_process_data(png, info, bytes + given, slice);
                 given += slice;
             }
@@ -198,7 +222,8 @@ bool ReadPngSize(const unsigned char* data, size_t size, uint32_t* width, uint32
 unsigned char* DecodePng(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
                          cDecodeBudget& budget, std::string* error)
 {
-    sPngRead read = {width, height, &budget, nullptr, false, false, 0, 0, 0, ""};
+    cDeflateBlocks blocks;
+    sPngRead read = {width, height, &budget, nullptr, false, false, 0, 0, 0, &blocks, ""};
     if (Decode(&read, data, size))
         return read.pixels;
     budget.Free(read.pixels);

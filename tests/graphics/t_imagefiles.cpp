@@ -271,4 +271,39 @@ std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes)
     return std::string(kSignature, 8) + Ihdr(side, side, 8, 0) + idat + PngChunk("IEND", "");
 }
 
+std::string PngRowsThenEmptyBlocks(uint32_t side, size_t emptyBytes, bool flushEveryRow)
+{
+    const size_t row = size_t(side) + 1;
+    const std::string rows(row * side, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::string stream;
+    std::vector<unsigned char> out(row * side + 65536);
+    for (uint32_t y = 0; y + 1 < side; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.data()) + y * row);
+        z.avail_in = uInt(row);
+        const bool flush = flushEveryRow || y + 2 == side;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush ? Z_SYNC_FLUSH : Z_NO_FLUSH);
+            stream.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    const std::string four = FourEmptyBlocks();
+    for (size_t done = 0; done < emptyBytes; done += four.size())
+        stream += four;
+    // The last row in a final stored block.
+    stream += char(1);
+    stream += Le16(uint32_t(row)) + Le16(uint32_t(~row & 0xFFFF));
+    stream.append(row, '\0');
+    stream += BigEndian(uint32_t(adler32(1, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()))));
+    std::string idat;
+    const size_t kChunk = 1u << 20;
+    for (size_t at = 0; at < stream.size(); at += kChunk)
+        idat += PngChunk("IDAT", stream.substr(at, kChunk));
+    return std::string(kSignature, 8) + Ihdr(side, side, 8, 0) + idat + PngChunk("IEND", "");
+}
+
 } // namespace IMAGEFILES

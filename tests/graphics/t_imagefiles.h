@@ -48,5 +48,9 @@ std::string PngWithExtraData(uint64_t inflated, const std::string& before = std:
 // inflate to nothing, each with code tables of its own, before the rows. Its
 // image data is in IDAT chunks of 1 MiB.
 std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes);
+// A grey side x side PNG of black rows compressed by zlib, flushed after
+// the last but one row (and after every row with `flushEveryRow`), then
+// about `emptyBytes` of empty deflate blocks, then the last row.
+std::string PngRowsThenEmptyBlocks(uint32_t side, size_t emptyBytes, bool flushEveryRow);
 
 } // namespace IMAGEFILES

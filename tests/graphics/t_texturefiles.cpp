@@ -254,7 +254,10 @@ TEST(TextureFile, PngImageDataMustInflateToWhatItStores)
     std::string emptyChunks;
     for (int i = 0; i < 100000; ++i)
         emptyChunks += PngChunk("IDAT", "");
-    for (const std::string& file : {empty, PngWithChunksBefore(emptyChunks)}) {
+    // Compressible rows first, which justify any number of bytes, then
+    // 4 MiB of empty blocks before the last row.
+    const std::string afterRows = PngRowsThenEmptyBlocks(2048, 4u << 20, false);
+    for (const std::string& file : {empty, PngWithChunksBefore(emptyChunks), afterRows}) {
         cImage refused;
         EXPECT_FALSE(refused.Decode(file));
         EXPECT_EQ(refused.Error(), "PNG: image data that inflates to far less than it stores");
@@ -268,6 +271,8 @@ TEST(TextureFile, PngImageDataMustInflateToWhatItStores)
     const sCase cases[] = {
         {"4 MiB of rows in stored blocks", PngAfterEmptyBlocks(2048, 0), 2048},
         {"64 KiB of empty blocks first", PngAfterEmptyBlocks(16, 64u << 10), 16},
+        {"a flush after every row", PngRowsThenEmptyBlocks(2048, 0, true), 2048},
+        {"compressed rows, then a few empty blocks", PngRowsThenEmptyBlocks(256, 4096, false), 256},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
