@@ -245,30 +245,49 @@ std::string FourEmptyBlocks()
     return w.Bytes();
 }
 
-} // namespace
-
-std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes)
+// About `bytes` of FourEmptyBlocks, in whole copies.
+void AppendEmptyBlocks(std::string& stream, size_t bytes)
 {
     const std::string four = FourEmptyBlocks();
-    std::string stream("\x78\x01", 2);
-    stream.reserve(emptyBytes + size_t(side + 1) * side + 1024);
-    for (size_t done = 0; done < emptyBytes; done += four.size())
+    for (size_t done = 0; done < bytes; done += four.size())
         stream += four;
-    // The rows (a filter byte and black texels each) in stored blocks.
-    const std::string rows(size_t(side + 1) * side, '\0');
-    for (size_t at = 0; at < rows.size();) {
-        const size_t part = rows.size() - at < 65535 ? rows.size() - at : 65535;
+}
+
+// `bytes` of zeros in stored blocks, the last of them final.
+void AppendStoredZeros(std::string& stream, size_t bytes)
+{
+    for (size_t at = 0; at < bytes;) {
+        const size_t part = bytes - at < 65535 ? bytes - at : 65535;
         at += part;
-        stream += char(at == rows.size() ? 1 : 0);
+        stream += char(at == bytes ? 1 : 0);
         stream += Le16(uint32_t(part)) + Le16(uint32_t(~part & 0xFFFF));
         stream.append(part, '\0');
     }
+}
+
+// A side x side black grey PNG around a zlib stream of its rows (without
+// the checksum, added here), in IDAT chunks of 1 MiB.
+std::string BlackGreyPng(uint32_t side, std::string stream)
+{
+    const std::string rows(size_t(side + 1) * side, '\0');
     stream += BigEndian(uint32_t(adler32(1, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()))));
     std::string idat;
     const size_t kChunk = 1u << 20;
     for (size_t at = 0; at < stream.size(); at += kChunk)
         idat += PngChunk("IDAT", stream.substr(at, kChunk));
     return std::string(kSignature, 8) + Ihdr(side, side, 8, 0) + idat + PngChunk("IEND", "");
+}
+
+} // namespace
+
+std::string PngAfterEmptyBlocks(uint32_t side, size_t emptyBytes)
+{
+    std::string stream("\x78\x01", 2);
+    stream.reserve(emptyBytes + size_t(side + 1) * side + 1024);
+    AppendEmptyBlocks(stream, emptyBytes);
+    // The rows (a filter byte and black texels each) in stored blocks.
+    AppendStoredZeros(stream, size_t(side + 1) * side);
+    return BlackGreyPng(side, stream);
 }
 
 std::string PngRowsThenEmptyBlocks(uint32_t side, size_t emptyBytes, bool flushEveryRow)
@@ -291,19 +310,10 @@ std::string PngRowsThenEmptyBlocks(uint32_t side, size_t emptyBytes, bool flushE
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
-    const std::string four = FourEmptyBlocks();
-    for (size_t done = 0; done < emptyBytes; done += four.size())
-        stream += four;
+    AppendEmptyBlocks(stream, emptyBytes);
     // The last row in a final stored block.
-    stream += char(1);
-    stream += Le16(uint32_t(row)) + Le16(uint32_t(~row & 0xFFFF));
-    stream.append(row, '\0');
-    stream += BigEndian(uint32_t(adler32(1, reinterpret_cast<const Bytef*>(rows.data()), uInt(rows.size()))));
-    std::string idat;
-    const size_t kChunk = 1u << 20;
-    for (size_t at = 0; at < stream.size(); at += kChunk)
-        idat += PngChunk("IDAT", stream.substr(at, kChunk));
-    return std::string(kSignature, 8) + Ihdr(side, side, 8, 0) + idat + PngChunk("IEND", "");
+    AppendStoredZeros(stream, row);
+    return BlackGreyPng(side, stream);
 }
 
 } // namespace IMAGEFILES
