@@ -11,8 +11,8 @@
 // Packets come from outside, so reading is bounded: a read that would pass
 // the valid length returns zero, moves to the end and marks the packet bad
 // for good. Strings are the exception: one that reaches the end is ended
-// there, and at the end itself the string read is the empty one. Handlers read into temporaries, test Bad()
-// and apply nothing from a bad packet. Writing is bounded the same way: an
+// there, and at the end itself the string read is the empty one. Handlers
+// read into temporaries, test Bad() and apply nothing from a bad packet. Writing is bounded the same way: an
 // append that would pass 255 bytes is refused and marks the packet
 // overflowed, and the connection refuses to send it.
 #include <string>
