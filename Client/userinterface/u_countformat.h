@@ -1,8 +1,9 @@
 #pragma once
 // How the trading screens print a count the server sends as a u32 (cargo,
-// star-base stock, ammunition rounds): through the screen's "%i" conversion,
-// which reads the 32 bits as a signed number. The table cells and the item
-// sheets share this one rule, so a value shows the same wherever it appears.
+// star-base stock, ammunition rounds): with the screen's own format, whose
+// "%i" reads the count as the unsigned number it is, so a count of 2^31 or
+// more is neither negative nor cut. The table cells and the item sheets
+// share this one rule, so a value shows the same wherever it appears.
 #include <string>
 #include "platform/win32/w32_types.h"
 

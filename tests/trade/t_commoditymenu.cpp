@@ -139,7 +139,7 @@ TEST_F(CommodityMenu, SheetLimitsFromOddServerValuesStayInRange)
 }
 
 // A count the server sends reads the same in the table's cells and on the
-// sheet, also past the signed range of the "%i" they are printed with.
+// sheet, also past the signed range: as the number it is.
 TEST_F(CommodityMenu, CountsReadAlikeInTheTableAndOnTheSheet)
 {
     const struct
@@ -149,8 +149,8 @@ TEST_F(CommodityMenu, CountsReadAlikeInTheTableAndOnTheSheet)
         const char* number;
     } cases[] = {
         {2147483647u, "2147483647", "2147483647"},
-        {2147483648u, "-2147483648", "-2147483648"},
-        {4294967295u, "       -1", "-1"},
+        {2147483648u, "2147483648", "2147483648"},
+        {4294967295u, "4294967295", "4294967295"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -178,8 +178,8 @@ TEST_F(WeaponMenu, AmmunitionCountsAndQuantityLimits)
     EXPECT_EQ(Sent(), "05 0d 01 00 00 00 00 01 00 00 00 03 00 00 00");
 }
 
-// A round count past the signed range of the "%i" it is printed with reads
-// the same in both lists and on the sheet.
+// A round count past the signed range reads the same, as the number it is,
+// in both lists and on the sheet.
 TEST_F(WeaponMenu, AmmunitionCountsReadAlikeInTheListsAndOnTheSheet)
 {
     starbase->dockedShip->ammo_.emplace_back(0, 1, 4294967295u);
@@ -188,7 +188,7 @@ TEST_F(WeaponMenu, AmmunitionCountsReadAlikeInTheListsAndOnTheSheet)
         BYTE sellMode;
         size_t row;
         const char* cell;
-    } lists[] = {{0, 1, "        -1"}, {1, 0, "     -1"}};
+    } lists[] = {{0, 1, "4294967295"}, {1, 0, "4294967295"}};
     for (const auto& l : lists) {
         SCOPED_TRACE(int(l.sellMode));
         boost::shared_ptr<cAmmoSubMenu> list(new cAmmoSubMenu(&parent, l.sellMode, 0));
@@ -199,7 +199,7 @@ TEST_F(WeaponMenu, AmmunitionCountsReadAlikeInTheListsAndOnTheSheet)
     boost::shared_ptr<cBuySellFinalMenu> sheet(
         cAmmoFinalMenu::Make(&parent, 0, cTradeRequest::CODE_AMMO, 0, 1));
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->text->Elements().at(6).text, "Ammo Count:       -1");
+    EXPECT_EQ(sheet->text->Elements().at(6).text, "Ammo Count:  4294967295");
 }
 
 TEST_F(WeaponMenu, UnitsThatFitNeverComeFromABrokenSizeOrSpace)
