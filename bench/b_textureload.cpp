@@ -60,6 +60,10 @@ std::string Make(const std::string& name)
         return Jpeg(kSide, kSide, Picture(kSide, 3), false, false);
     if (name == "jpeg 4096 progressive picture")
         return Jpeg(kSide, kSide, Picture(kSide, 3), false, true);
+    // The densest an ordinary encoder makes: noise at quality 100, without
+    // subsampling.
+    if (name == "jpeg 4096 progressive noise")
+        return Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
     if (name == "tga 4096 32-bit")
         return std::string{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
                std::string(size_t(kSide) * kSide * 4, 'x');
@@ -84,6 +88,7 @@ const char* const kFiles[] = {
     "png 4096 rgba picture",
     "jpeg 4096 baseline picture",
     "jpeg 4096 progressive picture",
+    "jpeg 4096 progressive noise",
     "tga 4096 32-bit",
     "bmp 4096 rle8, 1080 bytes",
     "jpeg 4096 header alone",
