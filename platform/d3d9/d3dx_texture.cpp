@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3dx_file.h"
 #include "platform/d3d9/d3dx_image.h"
 #include "platform/d3d9/d3dx_mappedfile.h"
+#include "platform/d3d9/d3dx_mipchain.h"
 
 namespace {
 
@@ -68,16 +69,19 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     }
     const UINT w = image.Width(), h = image.Height();
     ConvertInPlace(image.Pixels(), size_t(w) * h, format);
-    bool full = mipLevels == 0 || mipLevels == D3DX_DEFAULT;
-    if (full)
-        usage |= D3DUSAGE_AUTOGENMIPMAP;
+    const bool full = mipLevels == 0 || mipLevels == D3DX_DEFAULT;
     IDirect3DTexture9* t = nullptr;
     HRESULT hr = device->CreateTexture(UINT(w), UINT(h), full ? 0 : mipLevels, usage, format, pool, &t, nullptr);
-    if (SUCCEEDED(hr)) {
-        hr = D3D9::WriteLevel(t, 0, image.Pixels());
-        // Without an automatic chain the smaller levels are made by GL too.
-        if (SUCCEEDED(hr) && !full && mipLevels > 1)
-            t->GenerateMipSubLevels();
+    // Level 0, then each smaller level box-filtered from the one above it in
+    // the same block.
+    UINT lw = w, lh = h;
+    for (UINT level = 0; SUCCEEDED(hr) && level < t->GetLevelCount(); ++level) {
+        if (level > 0) {
+            D3DX::HalveLevel(image.Pixels(), lw, lh, format);
+            lw = lw > 1 ? lw / 2 : 1;
+            lh = lh > 1 ? lh / 2 : 1;
+        }
+        hr = D3D9::WriteLevel(t, level, image.Pixels());
     }
     if (FAILED(hr)) {
         g_last.error = "no texture of " + std::to_string(w) + " x " + std::to_string(h) + " could be made";

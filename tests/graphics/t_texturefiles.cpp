@@ -464,6 +464,50 @@ TEST(TextureFile, LoadsIntoEachFormatTexelForTexel)
     }
 }
 
+// The smaller levels are box-filtered from the level above, rounding to the
+// nearest: a column left over at an odd width is not used, and a side of
+// one texel is used twice.
+TEST(TextureFile, SmallerLevelsAreTheMeansOfTheTexelsTheyCover)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    // 3 x 2, top first, B G R A.
+    app.WriteFile("wide.tga", Tga({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, 0x28},
+                                  {10, 255, 0, 255, 20, 254, 1, 255, 99, 0, 200, 255,
+                                   30, 254, 1, 255, 40, 254, 1, 255, 99, 0, 200, 255}));
+    // 1 x 3: red 10, 21, 99.
+    app.WriteFile("tall.tga", Tga({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3, 0, 32, 0x28},
+                                  {0, 0, 10, 255, 0, 0, 21, 255, 0, 0, 99, 255}));
+    struct sCase {
+        const char* file;
+        D3DFORMAT format;
+        std::vector<uint8_t> level1;
+    };
+    const sCase cases[] = {
+        {"wide.tga", D3DFMT_A8R8G8B8, {25, 254, 1, 255}},
+        // A R G B = 15, 0, 15, 1 (blue: 0, 1, 1 and 2).
+        {"wide.tga", D3DFMT_A4R4G4B4, {0xF1, 0xF0}},
+        // 15.5 rounds to 16.
+        {"tall.tga", D3DFMT_X8R8G8B8, {0, 0, 16, 255}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", format " + std::to_string(c.format));
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(app.device(), (std::string("data\\texture\\") + c.file).c_str(),
+                                              D3DX_DEFAULT, D3DX_DEFAULT, 0, 0, c.format, D3DPOOL_MANAGED,
+                                              D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+                  D3D_OK)
+            << D3DX::LastTextureFile().error;
+        EXPECT_EQ(texture->GetLevelCount(), 2u);
+        D3DLOCKED_RECT r;
+        ASSERT_EQ(texture->LockRect(1, &r, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const uint8_t* bits = static_cast<const uint8_t*>(r.pBits);
+        EXPECT_EQ(std::vector<uint8_t>(bits, bits + c.level1.size()), c.level1);
+        texture->UnlockRect(1);
+        texture->Release();
+    }
+}
+
 // Through the texture cache: the error text the player sees, and the reason
 // in the log.
 TEST(TextureFile, RefusedFileEndsTheRunWithItsReasonLogged)
