@@ -26,7 +26,13 @@ int NextByte(sJpegBits& bits)
 
 } // namespace
 
-void sJpegBits::FillCarefully()
+sJpegBits sJpegBits::FilledCarefully(sJpegBits bits)
+{
+    bits.FillBytes();
+    return bits;
+}
+
+void sJpegBits::FillBytes()
 {
     while (count <= 56 && !stopped) {
         int c = NextByte(*this);
@@ -56,14 +62,12 @@ void sJpegBits::FillCarefully()
     }
 }
 
-void sJpegBits::RunDry()
+void sJpegBits::RanDry(j_decompress_ptr cinfo)
 {
     if (!cinfo->entropy->insufficient_data) {
         WARNMS(cinfo, JWRN_HIT_MARKER);
         cinfo->entropy->insufficient_data = TRUE;
     }
-    // The bits below the data are zero already: these are the zeros given.
-    count = 64;
 }
 
 } // namespace D3DX

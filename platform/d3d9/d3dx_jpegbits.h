@@ -10,7 +10,8 @@
 //   and the first such request warns (JWRN_HIT_MARKER) and sets the
 //   entropy decoder's `insufficient_data`, which makes the scan decoders
 //   skip the rest of the segment.
-// Held in locals while an MCU is decoded, so that the compiler keeps it in
+// Held in a local while an MCU is decoded, and handed to the rare slow
+// paths by value, never by address, so that the compiler can keep it in
 // registers; nothing in it has a destructor (libjpeg errors longjmp out).
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +73,7 @@ struct sJpegBits {
                 return;
             }
         }
-        FillCarefully();
+        *this = FilledCarefully(*this);
     }
 
     // The next `n` (1 to 31) bits may be read: zeros past the end of the
@@ -85,7 +86,7 @@ struct sJpegBits {
                 RunDry();
         }
     }
-    // Called when a step would use more bits than there are.
+    // Before a step of `n` bits that Fill has had the chance to provide.
     void Check(int n)
     {
         if (count < n)
@@ -114,8 +115,18 @@ struct sJpegBits {
         return Take(1);
     }
 
-    void FillCarefully();
-    void RunDry();
+    // Whenever a step would use more bits than the segment holds.
+    void RunDry()
+    {
+        RanDry(cinfo);
+        // The bits below the data are zero already: these are the zeros
+        // given.
+        count = 64;
+    }
+
+    static sJpegBits FilledCarefully(sJpegBits bits);
+    void FillBytes();
+    static void RanDry(j_decompress_ptr cinfo);
 };
 
 } // namespace D3DX

@@ -13,8 +13,9 @@
 
 namespace D3DX {
 
-// 10 bits hold nearly every code of the tables encoders write, in 2 KiB.
-constexpr int kJpegLookBits = 10;
+// 12 bits hold nearly every code of the tables encoders write, and with
+// the code most values of a first AC scan, so that one look-up does.
+constexpr int kJpegLookBits = 12;
 
 struct sJpegHuffman {
     // (length << 8) | symbol by the next kJpegLookBits bits; length 0 when

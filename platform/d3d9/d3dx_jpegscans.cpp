@@ -22,11 +22,12 @@ const int kNatural[DCTSIZE2 + 16] = {
     63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
 // The value of `size` bits `raw` as the files code it: those below half
-// the range are the negative numbers.
+// the range are the negative numbers. Without a branch, as the sign of
+// image data is anyone's guess.
 inline int Extend(uint32_t raw, int size)
 {
-    const int v = int(raw);
-    return v < (1 << (size - 1)) ? v - (1 << size) + 1 : v;
+    const int positive = int(raw >> (size - 1));
+    return int(raw) + ((positive - 1) & (1 - (1 << size)));
 }
 
 inline JCOEF Shifted(int value, int al)
@@ -35,11 +36,47 @@ inline JCOEF Shifted(int value, int al)
 }
 
 // A refinement of a coefficient already nonzero: a 1 bit takes it one step
-// further from zero, unless it has that bit already.
-inline void Refine(JCOEF* coefficient, sJpegBits& bits, int p1, int m1)
+// further from zero, unless it has that bit already. Without a branch: the
+// bit is as likely 0 as 1.
+inline void Refine(JCOEF* coefficient, uint32_t bit, int p1, int m1)
 {
-    if (bits.Bit() && (*coefficient & p1) == 0)
-        *coefficient = JCOEF(*coefficient + (*coefficient >= 0 ? p1 : m1));
+    const int v = *coefficient;
+    const int step = v >= 0 ? p1 : m1;
+    const int apply = int(bit) & int((v & p1) == 0);
+    *coefficient = JCOEF(v + (step & -apply));
+}
+
+// The refinements of the band from `k` to `se` after its last new
+// coefficient: a bit for each nonzero coefficient, none for the zeros.
+inline void RefineRest(JCOEF* block, int k, int se, sJpegBits& bits, int p1, int m1)
+{
+    while (k <= se) {
+        if (bits.count < sJpegBits::kStep)
+            bits.Fill();
+        if (bits.count < sJpegBits::kStep) {
+            // Near the end of the data: a bit at a time, so that running
+            // out is noticed where libjpeg notices it.
+            for (; k <= se; ++k) {
+                JCOEF* c = block + kNatural[k];
+                if (*c != 0)
+                    Refine(c, bits.Bit(), p1, m1);
+            }
+            return;
+        }
+        // Up to 32 places, each using at most one of the bits there are.
+        const int stop = se < k + 31 ? se : k + 31;
+        uint64_t buffer = bits.buffer;
+        int used = 0;
+        for (; k <= stop; ++k) {
+            JCOEF* c = block + kNatural[k];
+            const int nonzero = *c != 0;
+            Refine(c, uint32_t(buffer >> 63) & uint32_t(nonzero), p1, m1);
+            buffer <<= nonzero;
+            used += nonzero;
+        }
+        bits.buffer = buffer;
+        bits.count -= used;
+    }
 }
 
 } // namespace
@@ -308,7 +345,7 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
                 for (; k <= se; ++k) {
                     JCOEF* c = block + kNatural[k];
                     if (*c != 0)
-                        Refine(c, bits, p1, m1);
+                        Refine(c, bits.Bit(), p1, m1);
                     else if (--run < 0)
                         break;
                 }
@@ -318,11 +355,7 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
         }
         if (eob > 0) {
             // The rest of the band has no new coefficient: only refinements.
-            for (; k <= se; ++k) {
-                JCOEF* c = block + kNatural[k];
-                if (*c != 0)
-                    Refine(c, bits, p1, m1);
-            }
+            RefineRest(block, k, se, bits, p1, m1);
             --eob;
         }
         self->eobRun_ = eob;
