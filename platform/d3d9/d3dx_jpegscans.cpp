@@ -1,5 +1,6 @@
 #include "platform/d3d9/d3dx_jpegscans.h"
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -10,7 +11,8 @@ namespace D3DX {
 
 namespace {
 
-bool enabled = true;
+// Only the tests turn it off; decodes may run on several threads.
+std::atomic<bool> enabled{true};
 
 // Zigzag order to the block's own, with 16 more entries at the last place:
 // a run in a damaged band can reach 15 places past the end, and the
@@ -83,12 +85,12 @@ inline void RefineRest(JCOEF* block, int k, int se, sJpegBits& bits, int p1, int
 
 void cJpegScanDecoder::Enable(bool on)
 {
-    enabled = on;
+    enabled.store(on, std::memory_order_relaxed);
 }
 
 void cJpegScanDecoder::Install(j_decompress_ptr cinfo)
 {
-    if (!enabled || !cinfo->progressive_mode || cinfo->arith_code || !cinfo->entropy ||
+    if (!enabled.load(std::memory_order_relaxed) || !cinfo->progressive_mode || cinfo->arith_code || !cinfo->entropy ||
         cinfo->entropy->start_pass == &StartPass)
         return;
     void* memory = (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
