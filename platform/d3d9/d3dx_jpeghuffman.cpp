@@ -6,33 +6,45 @@ namespace D3DX {
 
 void BuildJpegHuffman(const JHUFF_TBL& source, sJpegHuffman* table)
 {
-    std::memset(table->fast, 0, sizeof table->fast);
+    for (uint16_t& entry : table->fast)
+        entry = kJpegNoCode;
     std::memset(table->acFirst, 0, sizeof table->acFirst);
-    std::memcpy(table->values, source.huffval, sizeof table->values);
+    int blocks = 0;
     // Codes are given out in order: each length's first code is one past
     // the last of the length before, doubled.
-    int32_t code = 0;
+    uint32_t code = 0;
     int index = 0;
-    for (int length = 1; length <= 16; ++length) {
+    for (int length = 1; length <= 16; ++length, code <<= 1) {
         const int count = source.bits[length];
-        table->maxCode[length] = -1;
-        table->valueOffset[length] = 0;
-        if (count > 0 && index + count <= 256 && code + count <= (int32_t(1) << length)) {
-            table->valueOffset[length] = index - code;
-            for (int i = 0; i < count; ++i, ++index, ++code) {
-                if (length > kJpegLookBits)
-                    continue;
+        // libjpeg refuses a table that overflows; stop short of one all the
+        // same rather than write outside these.
+        if (index + count > 256 || code + uint32_t(count) > (1u << length))
+            break;
+        for (int i = 0; i < count; ++i, ++index, ++code) {
+            const uint16_t entry = uint16_t(length << 8 | source.huffval[index]);
+            if (length <= kJpegLookBits) {
                 const int shift = kJpegLookBits - length;
-                const uint16_t entry = uint16_t(length << 8 | source.huffval[index]);
-                for (int fill = 0; fill < (1 << shift); ++fill)
+                for (uint32_t fill = 0; fill < (1u << shift); ++fill)
                     table->fast[(code << shift) | fill] = entry;
+                continue;
             }
-            table->maxCode[length] = code - 1;
+            const int extra = length - kJpegLookBits;
+            uint16_t& first = table->fast[code >> extra];
+            if (first == kJpegNoCode) {
+                if (blocks == 256)
+                    continue;
+                first = uint16_t(kJpegLonger | blocks);
+                for (int j = 0; j < 16; ++j)
+                    table->longer[blocks * 16 + j] = kJpegNoCode;
+                ++blocks;
+            }
+            uint16_t* block = &table->longer[(first & 0xFF) * 16];
+            const int shift = 16 - length;
+            const uint32_t after = (code & ((1u << extra) - 1)) << shift;
+            for (uint32_t fill = 0; fill < (1u << shift); ++fill)
+                block[after | fill] = entry;
         }
-        code <<= 1;
     }
-    table->maxCode[17] = 0x7FFFFFFF;
-    table->valueOffset[17] = 0;
 }
 
 void BuildJpegAcFirst(int al, sJpegHuffman* table)
@@ -42,7 +54,7 @@ void BuildJpegAcFirst(int al, sJpegHuffman* table)
         const int symbol = table->fast[look] & 0xFF;
         const int size = symbol & 15;
         table->acFirst[look] = 0;
-        if (length == 0 || size == 0 || length + size > kJpegLookBits)
+        if (length > kJpegLookBits || size == 0 || length + size > kJpegLookBits)
             continue;
         const int raw = int(look >> (kJpegLookBits - length - size)) & ((1 << size) - 1);
         // Values below half the size's range are the negative ones.

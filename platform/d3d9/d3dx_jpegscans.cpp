@@ -189,17 +189,17 @@ void cJpegScanDecoder::End(const sJpegBits& bits)
 
 inline int cJpegScanDecoder::DecodeSymbol(sJpegBits& bits, const sJpegHuffman& table) const
 {
-    const uint16_t entry = table.fast[bits.Peek(kJpegLookBits)];
-    int length = entry >> 8;
-    int symbol = entry & 0xFF;
-    if (length == 0) {
-        length = SlowJpegCode(table, bits.Peek(16), &symbol);
-        if (length > 16)
+    uint16_t entry = table.fast[bits.Peek(kJpegLookBits)];
+    if (entry >= kJpegNoCode) {
+        if (entry >= kJpegLonger)
+            entry = table.longer[(entry & 0xFF) * 16 + (bits.Peek(16) & 15)];
+        if (entry == kJpegNoCode)
             WARNMS(bits.cinfo, JWRN_HUFF_BAD_CODE);
     }
+    const int length = entry >> 8;
     bits.Check(length);
     bits.Drop(length);
-    return symbol;
+    return entry & 0xFF;
 }
 
 boolean cJpegScanDecoder::DecodeDcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks)

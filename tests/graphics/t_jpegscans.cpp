@@ -266,12 +266,15 @@ std::string Crafted(uint32_t seed, bool colour, int restart)
         frame += std::string{char(c + 1), char(c == 0 && colour ? 0x22 : 0x11), 0};
     f += Segment(0xC2, frame);
     // Table 0: a few short codes and room for none longer. Table 1: one
-    // code of each length from 1 to 13, the longest beyond a look-up.
+    // code of each length from 1 to 11, then two or one of each from 13 to
+    // 16, beyond one look-up, with room left for none.
+    const std::vector<int> chain = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 2, 2, 1, 1};
     f += HuffmanTable(0, 0, {1, 1, 1}, {0, 3, 15});
-    f += HuffmanTable(0, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 0, 1, 5, 7, 11, 3, 4, 9, 12, 6, 8, 10});
+    f += HuffmanTable(0, 1, chain, {2, 0, 1, 5, 7, 11, 3, 4, 9, 12, 6, 8, 10, 13, 14, 15, 1});
     f += HuffmanTable(1, 0, {0, 2, 2, 1}, {0x01, 0x00, 0x11, 0xF0, 0x3F});
-    f += HuffmanTable(1, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-                      {0x01, 0x00, 0x02, 0x11, 0xF0, 0x21, 0x05, 0xE0, 0x1A, 0x10, 0x0F, 0x31, 0x12});
+    f += HuffmanTable(1, 1, chain,
+                      {0x01, 0x00, 0x02, 0x11, 0xF0, 0x21, 0x05, 0xE0, 0x1A, 0x10, 0x0F, 0x31, 0x12, 0x03, 0xD0,
+                       0x2F, 0x41});
     if (restart)
         f += Segment(0xDD, std::string{char(restart >> 8), char(restart & 0xFF)});
     std::vector<sJpegScan> script = DeepScript(!colour);
@@ -286,8 +289,10 @@ std::string Crafted(uint32_t seed, bool colour, int restart)
         const size_t bytes = Next(x) % 300;
         std::string data;
         for (size_t i = 0; i < bytes; ++i) {
-            // Mostly zero bits sometimes, to make long end-of-band runs.
-            data += char(Next(x) % 4 == 0 ? 0 : Next(x));
+            // Zero bytes make long end-of-band runs; runs of one bits, the
+            // longest codes and the bits that are no code.
+            const uint32_t pick = Next(x) % 8;
+            data += char(pick < 2 ? 0 : pick < 4 ? 0xFF : Next(x));
             if (restart && Next(x) % 40 == 0)
                 f += Stuffed(data), data.clear(), f += std::string{char(0xFF), char(0xD0 + Next(x) % 8)};
         }
