@@ -50,7 +50,7 @@ struct sJpegBits {
         cinfo->src->bytes_in_buffer = left;
     }
 
-    // Tops the buffer up to at least 57 bits unless a marker comes first.
+    // Tops the buffer up to at least 56 bits unless a marker comes first.
     // Eight bytes without a 0xFF among them go in at once; anything else a
     // byte at a time.
     void Fill()
