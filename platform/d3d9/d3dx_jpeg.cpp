@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "platform/d3d9/d3dx_decodebudget.h"
+#include "platform/d3d9/d3dx_jpegscans.h"
 
 namespace D3DX {
 
@@ -63,6 +64,7 @@ void Progress(j_common_ptr cinfo)
 {
     j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
     sJpegRead* read = reinterpret_cast<sJpegRead*>(cinfo->err);
+    cJpegScanDecoder::Install(d);
     if (d->input_scan_number > kMaxJpegScans)
         Refuse(read, "too many scans");
     if (d->input_scan_number == read->scan)

@@ -118,8 +118,10 @@ std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, b
     return out;
 }
 
-std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive,
-                 bool arithmetic)
+namespace {
+
+std::string JpegWritten(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey,
+                        const sJpegSettings& settings, bool arithmetic)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr errors;
@@ -133,11 +135,29 @@ std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rg
     c.input_components = grey ? 1 : 3;
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_set_quality(&c, settings.quality, TRUE);
     for (int i = 0; i < c.num_components; ++i)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    if (progressive)
+    c.comp_info[0].h_samp_factor = settings.lumaH;
+    c.comp_info[0].v_samp_factor = settings.lumaV;
+    c.restart_interval = unsigned(settings.restartMcus);
+    c.restart_in_rows = settings.restartRows;
+    if (settings.progressive)
         jpeg_simple_progression(&c);
+    // libjpeg keeps the pointer until the file is written.
+    std::vector<jpeg_scan_info> script;
+    for (const sJpegScan& s : settings.script) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = s.count;
+        for (int i = 0; i < s.count && i < 4; ++i)
+            scan.component_index[i] = s.component[i];
+        scan.Ss = s.ss, scan.Se = s.se, scan.Ah = s.ah, scan.Al = s.al;
+        script.push_back(scan);
+    }
+    if (!script.empty()) {
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
     c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(width) * c.input_components);
@@ -153,6 +173,22 @@ std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rg
     std::string out(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
     return out;
+}
+
+} // namespace
+
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive,
+                 bool arithmetic)
+{
+    sJpegSettings settings;
+    settings.progressive = progressive;
+    return JpegWritten(width, height, rgb, grey, settings, arithmetic);
+}
+
+std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey,
+                 const sJpegSettings& settings)
+{
+    return JpegWritten(width, height, rgb, grey, settings, false);
 }
 
 std::string PngChunk(const char* type, const std::string& data)
