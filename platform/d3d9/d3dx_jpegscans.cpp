@@ -48,6 +48,13 @@ inline void Refine(JCOEF* coefficient, uint32_t bit, int p1, int m1)
     *coefficient = JCOEF(v + (step & -apply));
 }
 
+// Bits `from` to `to` - 1 (0 <= from <= to <= 64) of a 64-bit mask.
+inline uint64_t Places(int from, int to)
+{
+    const uint64_t below = to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return below & ~((uint64_t(1) << from) - 1);
+}
+
 // The refinements of the band from `k` to `se` after its last new
 // coefficient: a bit for each nonzero coefficient, none for the zeros.
 inline void RefineRest(JCOEF* block, int k, int se, sJpegBits& bits, int p1, int m1)
@@ -321,6 +328,10 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
         unsigned int eob = self->eobRun_;
         int k = cinfo->Ss;
         if (eob == 0) {
+            // The band's nonzero coefficients as bits in zigzag order, found
+            // once the block has a symbol other than an end of band.
+            uint64_t nonzero = 0;
+            bool known = false;
             for (; k <= se; ++k) {
                 if (bits.count < sJpegBits::kStep)
                     bits.Fill();
@@ -342,17 +353,26 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
                     }
                     break;
                 }
-                // Past `run` zeros (16 for a ZRL), refining each nonzero
-                // coefficient on the way.
-                for (; k <= se; ++k) {
-                    JCOEF* c = block + kNatural[k];
-                    if (*c != 0)
-                        Refine(c, bits.Bit(), p1, m1);
-                    else if (--run < 0)
-                        break;
+                if (!known) {
+                    for (int i = k; i <= se; ++i)
+                        nonzero |= uint64_t(block[kNatural[i]] != 0) << i;
+                    known = true;
                 }
-                if (value)
+                // Past `run` zeros (16 for a ZRL) to the next zero, or past
+                // the band when it has too few, refining each nonzero
+                // coefficient on the way, in order.
+                uint64_t zeros = ~nonzero & Places(k, se + 1);
+                for (; run > 0 && zeros; --run)
+                    zeros &= zeros - 1;
+                const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
+                for (uint64_t refine = nonzero & Places(k, stop); refine; refine &= refine - 1)
+                    Refine(block + kNatural[__builtin_ctzll(refine)], bits.Bit(), p1, m1);
+                k = stop;
+                if (value) {
                     block[kNatural[k]] = JCOEF(value);
+                    if (k <= se)
+                        nonzero |= uint64_t(1) << k;
+                }
             }
         }
         if (eob > 0) {
