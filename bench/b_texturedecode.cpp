@@ -167,8 +167,8 @@ const std::string& File(const std::string& name)
     } else if (name == "jpeg 4096 baseline") {
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false);
     } else if (name == "jpeg baseline, every code 16 bits, near the file cap") {
-        f = JpegLongestCodes(2560, false);
-    } else if (name == "jpeg progressive, every code 16 bits, near the file cap") {
+        f = JpegLongestCodes(3552, false);
+    } else if (name == "jpeg 4096 progressive, every code 16 bits") {
         f = JpegLongestCodes(4096, true);
     } else if (name == "jpeg 1024 progressive, 100 scans") {
         const std::string p = Jpeg(1024, 1024, Noise(1024 * 1024 * 3), false, true);
@@ -269,7 +269,7 @@ const char* const kFiles[] = {
     "jpeg 4096 progressive, one scan repeated to the block-visit limit",
     "jpeg 4096 empty refinement scans to the block-visit limit",
     "jpeg baseline, every code 16 bits, near the file cap",
-    "jpeg progressive, every code 16 bits, near the file cap",
+    "jpeg 4096 progressive, every code 16 bits",
     "jpeg 4096 header alone",
     "jpeg arithmetic 4096, cut after 4 KB of scan data",
     "jpeg arithmetic 4096",
