@@ -143,8 +143,10 @@ void cJpegScanDecoder::Setup(j_decompress_ptr cinfo)
         if (dc && !first)
             continue;
         const int number = dc ? cinfo->cur_comp_info[ci]->dc_tbl_no : cinfo->cur_comp_info[ci]->ac_tbl_no;
+        if (number < 0 || number >= NUM_HUFF_TBLS)
+            ERREXIT1(cinfo, JERR_NO_HUFF_TABLE, number);
         const JHUFF_TBL* source = dc ? cinfo->dc_huff_tbl_ptrs[number] : cinfo->ac_huff_tbl_ptrs[number];
-        if (number < 0 || number >= NUM_HUFF_TBLS || !source)
+        if (!source)
             ERREXIT1(cinfo, JERR_NO_HUFF_TABLE, number);
         if (!built[number]) {
             BuildJpegHuffman(*source, &tables_[number]);
