@@ -48,13 +48,6 @@ inline void Refine(JCOEF* coefficient, uint32_t bit, int p1, int m1)
     *coefficient = JCOEF(v + (step & -apply));
 }
 
-// Bits `from` to `to` - 1 (0 <= from <= to <= 64) of a 64-bit mask.
-inline uint64_t Places(int from, int to)
-{
-    const uint64_t below = to >= 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
-    return below & ~((uint64_t(1) << from) - 1);
-}
-
 // The refinements of the band from `k` to `se` after its last new
 // coefficient: a bit for each nonzero coefficient, none for the zeros.
 inline void RefineRest(JCOEF* block, int k, int se, sJpegBits& bits, int p1, int m1)
@@ -330,15 +323,17 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
         unsigned int eob = self->eobRun_;
         int k = cinfo->Ss;
         if (eob == 0) {
-            // The band's nonzero coefficients as bits in zigzag order, found
-            // once the block has a symbol other than an end of band.
-            uint64_t nonzero = 0;
-            bool known = false;
+            // The band's zero and nonzero places from `base` on, in order,
+            // listed once the block has a symbol other than an end of band.
+            // A new coefficient only ever goes where the band has been read
+            // up to, so the places still ahead stay as listed.
+            unsigned char zeroAt[DCTSIZE2], nonzeroAt[DCTSIZE2];
+            int base = -1, zeros = 0, nextZero = 0, nextNonzero = 0;
             for (; k <= se; ++k) {
                 if (bits.count < sJpegBits::kStep)
                     bits.Fill();
                 const int symbol = self->DecodeSymbol(bits, table);
-                int run = symbol >> 4;
+                const int run = symbol >> 4;
                 const int size = symbol & 15;
                 int value = 0;
                 if (size) {
@@ -355,26 +350,30 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
                     }
                     break;
                 }
-                if (!known) {
-                    for (int i = k; i <= se; ++i)
-                        nonzero |= uint64_t(block[kNatural[i]] != 0) << i;
-                    known = true;
+                if (base < 0) {
+                    base = k;
+                    int nonzeros = 0;
+                    for (int i = k; i <= se; ++i) {
+                        const int zero = block[kNatural[i]] == 0;
+                        zeroAt[zeros] = static_cast<unsigned char>(i);
+                        nonzeroAt[nonzeros] = static_cast<unsigned char>(i);
+                        zeros += zero;
+                        nonzeros += 1 - zero;
+                    }
                 }
                 // Past `run` zeros (16 for a ZRL) to the next zero, or past
                 // the band when it has too few, refining each nonzero
                 // coefficient on the way, in order.
-                uint64_t zeros = ~nonzero & Places(k, se + 1);
-                for (; run > 0 && zeros; --run)
-                    zeros &= zeros - 1;
-                const int stop = zeros ? __builtin_ctzll(zeros) : se + 1;
-                for (uint64_t refine = nonzero & Places(k, stop); refine; refine &= refine - 1)
-                    Refine(block + kNatural[__builtin_ctzll(refine)], bits.Bit(), p1, m1);
+                const int target = nextZero + run;
+                const int zerosBefore = target < zeros ? target : zeros;
+                const int stop = target < zeros ? zeroAt[target] : se + 1;
+                nextZero = target < zeros ? target + 1 : zeros;
+                const int nonzerosBefore = stop - base - zerosBefore;
+                for (; nextNonzero < nonzerosBefore; ++nextNonzero)
+                    Refine(block + kNatural[nonzeroAt[nextNonzero]], bits.Bit(), p1, m1);
                 k = stop;
-                if (value) {
+                if (value)
                     block[kNatural[k]] = JCOEF(value);
-                    if (k <= se)
-                        nonzero |= uint64_t(1) << k;
-                }
             }
         }
         if (eob > 0) {
