@@ -8,12 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -80,62 +74,15 @@ std::string JpegRepeatedScan(uint64_t visits)
     return p.substr(0, p.size() - 2) + Repeat(scan, more) + "\xFF\xD9";
 }
 
-// A colour JPEG of noise at quality 100 whose Huffman tables give every
-// symbol the longest code there is (16 bits), so that no symbol is found by
-// a decoder's quick look at the next few bits. Its side is chosen to keep
-// the file under the file cap.
-std::string JpegLongestCodes(uint32_t side, bool progressive)
+// A baseline colour JPEG of noise at quality 100 whose Huffman tables give
+// every symbol the longest code there is (16 bits), so that no symbol is
+// found by a decoder's quick look at the next few bits. (libjpeg makes its
+// own tables for progressive files.)
+std::string JpegLongestCodes(uint32_t side)
 {
-    jpeg_compress_struct c;
-    jpeg_error_mgr errors;
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = side;
-    c.image_height = side;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    for (int i = 0; i < c.num_components; ++i)
-        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    if (progressive)
-        jpeg_simple_progression(&c);
-    c.optimize_coding = FALSE;
-    for (JHUFF_TBL** tables : {c.dc_huff_tbl_ptrs, c.ac_huff_tbl_ptrs})
-        for (int t = 0; t < 2; ++t) {
-            if (!tables[t])
-                tables[t] = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&c));
-            JHUFF_TBL* h = tables[t];
-            // Every symbol a table may hold: DC sizes 0-11, AC run/size pairs.
-            int count = 0;
-            for (int v = 0; v < 256; ++v) {
-                const int run = v >> 4, bits = v & 15;
-                const bool dc = tables == c.dc_huff_tbl_ptrs;
-                if (dc ? v <= 11 : (bits >= 1 && bits <= 10) || v == 0x00 || v == 0xF0)
-                    h->huffval[count++] = UINT8(v);
-                (void)run;
-            }
-            std::memset(h->bits, 0, sizeof h->bits);
-            h->bits[16] = UINT8(count);
-            h->sent_table = FALSE;
-        }
-    jpeg_start_compress(&c, TRUE);
-    const std::vector<uint8_t> rgb = Noise(size_t(side) * 3);
-    std::vector<uint8_t> row(size_t(side) * 3);
-    while (c.next_scanline < side) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = uint8_t(rgb[(i + c.next_scanline * 7) % rgb.size()] ^ c.next_scanline);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    IMAGEFILES::sJpegSettings settings;
+    settings.longestCodes = true;
+    return Jpeg(side, side, Noise(size_t(side) * side * 3), false, settings);
 }
 
 // Each file is built once, on first use.
@@ -167,9 +114,7 @@ const std::string& File(const std::string& name)
     } else if (name == "jpeg 4096 baseline") {
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false);
     } else if (name == "jpeg baseline, every code 16 bits, near the file cap") {
-        f = JpegLongestCodes(3552, false);
-    } else if (name == "jpeg 4096 progressive, every code 16 bits") {
-        f = JpegLongestCodes(4096, true);
+        f = JpegLongestCodes(3552);
     } else if (name == "jpeg 1024 progressive, 100 scans") {
         const std::string p = Jpeg(1024, 1024, Noise(1024 * 1024 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
@@ -269,7 +214,6 @@ const char* const kFiles[] = {
     "jpeg 4096 progressive, one scan repeated to the block-visit limit",
     "jpeg 4096 empty refinement scans to the block-visit limit",
     "jpeg baseline, every code 16 bits, near the file cap",
-    "jpeg 4096 progressive, every code 16 bits",
     "jpeg 4096 header alone",
     "jpeg arithmetic 4096, cut after 4 KB of scan data",
     "jpeg arithmetic 4096",

@@ -159,6 +159,26 @@ std::string JpegWritten(uint32_t width, uint32_t height, const std::vector<uint8
         c.num_scans = int(script.size());
     }
     c.arith_code = arithmetic ? TRUE : FALSE;
+    if (settings.longestCodes) {
+        // Every symbol a table may hold (DC sizes 0-11; AC end of band, sixteen
+        // zeros and every run with a size of 1-10), each with a 16-bit code.
+        c.optimize_coding = FALSE;
+        for (JHUFF_TBL** tables : {c.dc_huff_tbl_ptrs, c.ac_huff_tbl_ptrs})
+            for (int t = 0; t < 2; ++t) {
+                if (!tables[t])
+                    tables[t] = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(&c));
+                JHUFF_TBL* h = tables[t];
+                int count = 0;
+                for (int v = 0; v < 256; ++v) {
+                    const bool dc = tables == c.dc_huff_tbl_ptrs;
+                    if (dc ? v <= 11 : ((v & 15) >= 1 && (v & 15) <= 10) || v == 0x00 || v == 0xF0)
+                        h->huffval[count++] = UINT8(v);
+                }
+                std::memset(h->bits, 0, sizeof h->bits);
+                h->bits[16] = UINT8(count);
+                h->sent_table = FALSE;
+            }
+    }
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(width) * c.input_components);
     while (c.next_scanline < height) {

@@ -42,6 +42,7 @@ struct sJpegSettings {
     std::vector<sJpegScan> script;   // a progression of one's own instead
     int restartMcus = 0;             // restart interval in MCUs, or
     int restartRows = 0;             // in rows of MCUs
+    bool longestCodes = false;       // every Huffman code 16 bits long (not progressive)
 };
 std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey,
                  const sJpegSettings& settings);
