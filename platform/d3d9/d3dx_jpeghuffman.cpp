@@ -64,4 +64,17 @@ void BuildJpegAcFirst(int al, sJpegHuffman* table)
     }
 }
 
+void BuildJpegAcRefine(sJpegHuffman* table)
+{
+    for (uint32_t look = 0; look < (1u << kJpegLookBits); ++look) {
+        const int length = table->fast[look] >> 8;
+        const int symbol = table->fast[look] & 0xFF;
+        table->acRefine[look] = 0;
+        if (length >= kJpegLookBits || (symbol & 15) != 1)
+            continue;
+        const int sign = int(look >> (kJpegLookBits - length - 1)) & 1;
+        table->acRefine[look] = uint16_t(sign << 8 | (symbol >> 4) << 4 | (length + 1));
+    }
+}
+
 } // namespace D3DX

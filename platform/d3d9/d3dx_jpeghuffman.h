@@ -29,6 +29,10 @@ struct sJpegHuffman {
     // code and the value after it fit in kJpegLookBits together (the
     // coefficient already shifted to its place); 0 otherwise.
     uint32_t acFirst[1 << kJpegLookBits];
+    // For refinement AC scans: (sign << 8) | (run << 4) | bits, when the
+    // code is of a new coefficient (size 1) and its sign bit comes within
+    // kJpegLookBits; 0 otherwise.
+    uint16_t acRefine[1 << kJpegLookBits];
     // Blocks of 16 entries by the 4 bits after the first kJpegLookBits, for
     // codes longer than those; each holds at least one code, so 256 do.
     uint16_t longer[256 * 16];
@@ -38,5 +42,7 @@ struct sJpegHuffman {
 void BuildJpegHuffman(const JHUFF_TBL& source, sJpegHuffman* table);
 // Adds the first-AC-scan look-ups for coefficients shifted by `al`.
 void BuildJpegAcFirst(int al, sJpegHuffman* table);
+// Adds the refinement-AC-scan look-ups.
+void BuildJpegAcRefine(sJpegHuffman* table);
 
 } // namespace D3DX

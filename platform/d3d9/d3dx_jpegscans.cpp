@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <jerror.h>
 
 namespace D3DX {
@@ -17,7 +21,7 @@ std::atomic<bool> enabled{true};
 // Zigzag order to the block's own, with 16 more entries at the last place:
 // a run in a damaged band can reach 15 places past the end, and the
 // coefficient then goes to the last place.
-const int kNatural[DCTSIZE2 + 16] = {
+constexpr int kNatural[DCTSIZE2 + 16] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63,
@@ -48,37 +52,79 @@ inline void Refine(JCOEF* coefficient, uint32_t bit, int p1, int m1)
     *coefficient = JCOEF(v + (step & -apply));
 }
 
-// The refinements of the band from `k` to `se` after its last new
-// coefficient: a bit for each nonzero coefficient, none for the zeros.
-inline void RefineRest(JCOEF* block, int k, int se, sJpegBits& bits, int p1, int m1)
+// The places of the band, in zigzag order, as bits: `From(k)` those from
+// k on, `Below(k)` those before k (k from 0 on).
+inline uint64_t From(int k)
 {
-    while (k <= se) {
-        if (bits.count < sJpegBits::kStep)
-            bits.Fill();
-        if (bits.count < sJpegBits::kStep) {
-            // Near the end of the data: a bit at a time, so that running
-            // out is noticed where libjpeg notices it.
-            for (; k <= se; ++k) {
-                JCOEF* c = block + kNatural[k];
-                if (*c != 0)
-                    Refine(c, bits.Bit(), p1, m1);
-            }
-            return;
-        }
-        // Up to 32 places, each using at most one of the bits there are.
-        const int stop = se < k + 31 ? se : k + 31;
-        uint64_t buffer = bits.buffer;
-        int used = 0;
-        for (; k <= stop; ++k) {
-            JCOEF* c = block + kNatural[k];
-            const int nonzero = *c != 0;
-            Refine(c, uint32_t(buffer >> 63) & uint32_t(nonzero), p1, m1);
-            buffer <<= nonzero;
-            used += nonzero;
-        }
-        bits.buffer = buffer;
-        bits.count -= used;
+    return k >= 64 ? 0 : ~0ull << k;
+}
+inline uint64_t Below(int k)
+{
+    return k >= 64 ? ~0ull : (1ull << k) - 1;
+}
+
+// Which coefficients of a block are nonzero, as bits in zigzag order: the
+// block's own order is masked eight places at a time, and each eight goes
+// to its zigzag places through a table.
+struct sZigzagMasks {
+    uint64_t byPlaces[8][256];
+};
+
+constexpr sZigzagMasks MakeZigzagMasks()
+{
+    sZigzagMasks masks{};
+    int zigzag[DCTSIZE2] = {};
+    for (int i = 0; i < DCTSIZE2; ++i)
+        zigzag[kNatural[i]] = i;
+    for (int row = 0; row < 8; ++row)
+        for (int bits = 0; bits < 256; ++bits)
+            for (int col = 0; col < 8; ++col)
+                if (bits >> col & 1)
+                    masks.byPlaces[row][bits] |= 1ull << zigzag[row * 8 + col];
+    return masks;
+}
+
+constexpr sZigzagMasks kZigzagMasks = MakeZigzagMasks();
+
+inline uint64_t NonzeroPlaces(const JCOEF* block)
+{
+    unsigned rows[8];
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int r = 0; r < 8; r += 2) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + r * 8)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + r * 8 + 8)), zero);
+        const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+        rows[r] = ~zeros & 0xFF;
+        rows[r + 1] = ~zeros >> 8 & 0xFF;
     }
+#else
+    for (int r = 0; r < 8; ++r) {
+        rows[r] = 0;
+        for (int c = 0; c < 8; ++c)
+            rows[r] |= unsigned(block[r * 8 + c] != 0) << c;
+    }
+#endif
+    uint64_t places = 0;
+    for (int r = 0; r < 8; ++r)
+        places |= kZigzagMasks.byPlaces[r][rows[r]];
+    return places;
+}
+
+// The refinements of the nonzero coefficients at `places`, in order: a bit
+// for each.
+inline void RefineAt(JCOEF* block, uint64_t places, sJpegBits& bits, int p1, int m1)
+{
+    for (; places; places &= places - 1)
+        Refine(block + kNatural[__builtin_ctzll(places)], bits.Bit(), p1, m1);
+}
+
+// The first `count` nonzero coefficients at `places` refined by the bits of
+// `corrections`, from the top.
+inline void Correct(JCOEF* block, uint64_t places, uint64_t corrections, int count, int p1, int m1)
+{
+    for (; count > 0; --count, places &= places - 1, corrections <<= 1)
+        Refine(block + kNatural[__builtin_ctzll(places)], uint32_t(corrections >> 63), p1, m1);
 }
 
 } // namespace
@@ -145,6 +191,8 @@ void cJpegScanDecoder::Setup(j_decompress_ptr cinfo)
             BuildJpegHuffman(*source, &tables_[number]);
             if (!dc && first)
                 BuildJpegAcFirst(cinfo->Al, &tables_[number]);
+            if (!dc && !first)
+                BuildJpegAcRefine(&tables_[number]);
             built[number] = true;
         }
         if (dc)
@@ -320,18 +368,53 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
         const int se = cinfo->Se;
         const int p1 = 1 << cinfo->Al;
         const int m1 = -1 * (1 << cinfo->Al);
+        // The band's nonzero coefficients as they were before this scan. A
+        // new coefficient only ever goes where the band has been read up
+        // to, so the places still ahead stay as found here.
+        const uint64_t nonzero = NonzeroPlaces(block) & Below(se + 1);
         unsigned int eob = self->eobRun_;
         int k = cinfo->Ss;
         if (eob == 0) {
-            // The band's zero and nonzero places from `base` on, in order,
-            // listed once the block has a symbol other than an end of band.
-            // A new coefficient only ever goes where the band has been read
-            // up to, so the places still ahead stay as listed.
-            unsigned char zeroAt[DCTSIZE2], nonzeroAt[DCTSIZE2];
-            int base = -1, zeros = 0, nextZero = 0, nextNonzero = 0;
+            // The band's zero places from `k` on, in order.
+            unsigned char zeroAt[DCTSIZE2];
+            int zeros = 0, nextZero = 0;
+            for (uint64_t z = ~nonzero & Below(se + 1) & From(k); z; z &= z - 1)
+                zeroAt[zeros++] = static_cast<unsigned char>(__builtin_ctzll(z));
+            // The correction bits read for the nonzero coefficients from
+            // place `from` on, the first at the top; they are applied when
+            // the block's symbols are done, or before one that is not
+            // read in one step.
+            uint64_t corrections = 0;
+            int corrected = 0, from = k;
             for (; k <= se; ++k) {
                 if (bits.count < sJpegBits::kStep)
                     bits.Fill();
+                // Mostly a new coefficient a few zeros on, with its sign,
+                // and the corrections on the way there, all read in one
+                // step.
+                const uint16_t step = table.acRefine[bits.Peek(kJpegLookBits)];
+                if (step) {
+                    const int used = step & 0xF;
+                    const int run = step >> 4 & 0xF;
+                    const int target = nextZero + run;
+                    if (target < zeros) {
+                        const int stop = zeroAt[target];
+                        const int passed = stop - k - run;   // nonzero on the way
+                        if (used + passed <= bits.count) {
+                            bits.Drop(used);
+                            corrections |= (bits.buffer & ~(~0ull >> passed)) >> corrected;
+                            bits.Drop(passed);
+                            corrected += passed;
+                            nextZero = target + 1;
+                            k = stop;
+                            block[kNatural[k]] = JCOEF(step & 0x100 ? p1 : m1);
+                            continue;
+                        }
+                    }
+                }
+                Correct(block, nonzero & From(from), corrections, corrected, p1, m1);
+                corrections = 0;
+                corrected = 0;
                 const int symbol = self->DecodeSymbol(bits, table);
                 const int run = symbol >> 4;
                 const int size = symbol & 15;
@@ -350,35 +433,24 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
                     }
                     break;
                 }
-                if (base < 0) {
-                    base = k;
-                    int nonzeros = 0;
-                    for (int i = k; i <= se; ++i) {
-                        const int zero = block[kNatural[i]] == 0;
-                        zeroAt[zeros] = static_cast<unsigned char>(i);
-                        nonzeroAt[nonzeros] = static_cast<unsigned char>(i);
-                        zeros += zero;
-                        nonzeros += 1 - zero;
-                    }
-                }
                 // Past `run` zeros (16 for a ZRL) to the next zero, or past
                 // the band when it has too few, refining each nonzero
                 // coefficient on the way, in order.
                 const int target = nextZero + run;
-                const int zerosBefore = target < zeros ? target : zeros;
                 const int stop = target < zeros ? zeroAt[target] : se + 1;
                 nextZero = target < zeros ? target + 1 : zeros;
-                const int nonzerosBefore = stop - base - zerosBefore;
-                for (; nextNonzero < nonzerosBefore; ++nextNonzero)
-                    Refine(block + kNatural[nonzeroAt[nextNonzero]], bits.Bit(), p1, m1);
+                RefineAt(block, nonzero & From(k) & Below(stop), bits, p1, m1);
                 k = stop;
                 if (value)
                     block[kNatural[k]] = JCOEF(value);
+                from = k + 1;
             }
+            Correct(block, nonzero & From(from), corrections, corrected, p1, m1);
         }
         if (eob > 0) {
             // The rest of the band has no new coefficient: only refinements.
-            RefineRest(block, k, se, bits, p1, m1);
+            if (k <= se)
+                RefineAt(block, nonzero & From(k), bits, p1, m1);
             --eob;
         }
         self->eobRun_ = eob;
