@@ -111,6 +111,40 @@ inline uint64_t NonzeroPlaces(const JCOEF* block)
     return places;
 }
 
+// The set bits of each byte value, in order, one to a byte from the
+// lowest; and how many there are.
+struct sBytePlaces {
+    uint64_t places[256];
+    uint8_t count[256];
+};
+
+constexpr sBytePlaces MakeBytePlaces()
+{
+    sBytePlaces table{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            if (byte >> bit & 1)
+                table.places[byte] |= uint64_t(bit) << (8 * table.count[byte]++);
+    return table;
+}
+
+constexpr sBytePlaces kBytePlaces = MakeBytePlaces();
+
+// Lists the places of the set bits of `bits`, in order, and says how many
+// there are; `list` has room for eight more, which may be written over.
+// Eight places at a time, without a branch on the bits.
+inline int ListPlaces(uint64_t bits, unsigned char* list)
+{
+    int listed = 0;
+    for (int b = 0; b < 8; ++b) {
+        const unsigned byte = unsigned(bits >> (8 * b)) & 0xFF;
+        const uint64_t places = kBytePlaces.places[byte] + uint64_t(8 * b) * 0x0101010101010101ull;
+        std::memcpy(list + listed, &places, 8);
+        listed += kBytePlaces.count[byte];
+    }
+    return listed;
+}
+
 // The refinements of the nonzero coefficients at `places`, in order: a bit
 // for each.
 inline void RefineAt(JCOEF* block, uint64_t places, sJpegBits& bits, int p1, int m1)
@@ -376,10 +410,9 @@ boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* bloc
         int k = cinfo->Ss;
         if (eob == 0) {
             // The band's zero places from `k` on, in order.
-            unsigned char zeroAt[DCTSIZE2];
-            int zeros = 0, nextZero = 0;
-            for (uint64_t z = ~nonzero & Below(se + 1) & From(k); z; z &= z - 1)
-                zeroAt[zeros++] = static_cast<unsigned char>(__builtin_ctzll(z));
+            unsigned char zeroAt[DCTSIZE2 + 8];
+            const int zeros = ListPlaces(~nonzero & Below(se + 1) & From(k), zeroAt);
+            int nextZero = 0;
             // The correction bits read for the nonzero coefficients from
             // place `from` on, the first at the top; they are applied when
             // the block's symbols are done, or before one that is not

@@ -1,7 +1,13 @@
 #include "platform/d3d9/d3dx_texture.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/d3d9/d3d9_res.h"
 #include "platform/d3d9/d3dx_file.h"
@@ -27,11 +33,27 @@ void ConvertInPlace(unsigned char* texels, size_t count, D3DFORMAT format)
         }
         return;
     }
-    // A8R8G8B8 and X8R8G8B8: bytes B, G, R, A.
-    for (size_t i = 0; i < count; ++i, texels += 4) {
-        const unsigned char red = texels[0];
-        texels[0] = texels[2];
-        texels[2] = red;
+    // A8R8G8B8 and X8R8G8B8: bytes B, G, R, A. Each texel as one
+    // little-endian word, four at a time where the machine can.
+    static_assert(std::endian::native == std::endian::little);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(texels + i * 4);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(t, keep),
+                                             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(t, 16), low),
+                                                          _mm_slli_epi32(_mm_and_si128(t, low), 16)));
+        _mm_storeu_si128(at, swapped);
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t t;
+        std::memcpy(&t, texels + i * 4, 4);
+        t = (t & 0xFF00FF00u) | (t >> 16 & 0xFFu) | (t & 0xFFu) << 16;
+        std::memcpy(texels + i * 4, &t, 4);
     }
 }
 
