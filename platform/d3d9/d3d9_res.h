@@ -81,6 +81,9 @@ public:
     // Sends `texels` (the whole level, tightly packed) to GL, then makes
     // the automatic mip chain after level 0. The context is current.
     void Send(UINT level, const void* texels);
+    // The same for rows [firstRow, firstRow + rows) of the level; the
+    // automatic chain is made once the last row of level 0 is in.
+    void Send(UINT level, UINT firstRow, UINT rows, const void* texels);
 
     UINT width_, height_, levels_;
     DWORD usage_;
@@ -254,5 +257,8 @@ uint32_t TextureName(IDirect3DTexture9* texture);
 // (D3DERR_INVALIDCALL) for a level out of range, locked, or of a render
 // target.
 HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const void* texels);
+// The same for `rows` rows of a level from `firstRow` on (tightly packed);
+// also refused for rows outside the level.
+HRESULT WriteRows(IDirect3DTexture9* texture, UINT level, UINT firstRow, UINT rows, const void* texels);
 
 } // namespace D3D9

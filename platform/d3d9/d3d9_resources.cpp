@@ -228,32 +228,54 @@ void cTexture::Upload(UINT level)
 
 void cTexture::Send(UINT level, const void* texels)
 {
+    Send(level, 0, LevelHeight(level), texels);
+}
+
+void cTexture::Send(UINT level, UINT firstRow, UINT rows, const void* texels)
+{
     IDirect3DDevice9* dev = device();
     dev->gl().BindTexture(0, GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, LevelWidth(level), LevelHeight(level), format_->glFormat,
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, GLint(firstRow), LevelWidth(level), GLsizei(rows), format_->glFormat,
                     format_->glType, texels);
-    if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP))
+    if (level == 0 && firstRow + rows == LevelHeight(0) && (usage_ & D3DUSAGE_AUTOGENMIPMAP))
         glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const void* texels)
 {
     cTexture* t = static_cast<cTexture*>(texture);
-    if (!t || !texels || level >= t->levels_ || t->locked_[level] ||
-        (t->pool_ == D3DPOOL_DEFAULT && (t->usage_ & D3DUSAGE_RENDERTARGET)))
+    if (!t || level >= t->levels_)
         return D3DERR_INVALIDCALL;
+    return WriteRows(texture, level, 0, t->LevelHeight(level), texels);
+}
+
+HRESULT WriteRows(IDirect3DTexture9* texture, UINT level, UINT firstRow, UINT rows, const void* texels)
+{
+    cTexture* t = static_cast<cTexture*>(texture);
+    if (!t || !texels || level >= t->levels_ || t->locked_[level] ||
+        (t->pool_ == D3DPOOL_DEFAULT && (t->usage_ & D3DUSAGE_RENDERTARGET)) || rows == 0 ||
+        firstRow > t->LevelHeight(level) || rows > t->LevelHeight(level) - firstRow)
+        return D3DERR_INVALIDCALL;
+    const size_t pitch = size_t(t->LevelWidth(level)) * t->format_->bytesPerTexel;
     IDirect3DDevice9* dev = t->device();
     if (t->name_ && dev && UseContext(dev)) {
-        t->Send(level, texels);
-        tTexels().swap(t->shadow_[level]);
+        if (t->shadow_[level].empty()) {
+            t->Send(level, firstRow, rows, texels);
+        } else {
+            // A CPU copy holds the other rows: the rows go into it, and
+            // the whole level to GL.
+            std::memcpy(t->shadow_[level].data() + firstRow * pitch, texels, rows * pitch);
+            t->Send(level, t->shadow_[level].data());
+            tTexels().swap(t->shadow_[level]);
+        }
         t->onlyingl_[level] = 1;
         return D3D_OK;
     }
     // No GL texture (system memory, or no context): the CPU copy is the
     // texture.
     tTexels& s = t->Shadow(level);
-    std::memcpy(s.data(), texels, s.size());
+    std::memcpy(s.data() + firstRow * pitch, texels, rows * pitch);
     t->onlyingl_[level] = 0;
     return D3D_OK;
 }

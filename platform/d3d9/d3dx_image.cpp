@@ -18,6 +18,9 @@ struct sImageType {
     bool (*readSize)(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error);
     unsigned char* (*decode)(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
                              cDecodeBudget& budget, std::string* error);
+    // A strip at a time; null where the type is decoded whole.
+    bool (*decodeRows)(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
+                       cDecodeBudget& budget, std::string* error, cRowSink& rows);
 };
 
 bool Any(const unsigned char*, size_t)
@@ -27,8 +30,9 @@ bool Any(const unsigned char*, size_t)
 
 // TGA last: it has no signature of its own.
 const sImageType kTypes[] = {
-    {IsPng, ReadPngSize, DecodePng}, {IsJpeg, ReadJpegSize, DecodeJpeg}, {IsBmp, ReadBmpSize, DecodeBmp},
-    {IsDds, ReadDdsSize, DecodeDds}, {IsPnm, ReadPnmSize, DecodePnm},    {Any, ReadTgaSize, DecodeTga},
+    {IsPng, ReadPngSize, DecodePng, nullptr}, {IsJpeg, ReadJpegSize, DecodeJpeg, DecodeJpegRows},
+    {IsBmp, ReadBmpSize, DecodeBmp, nullptr}, {IsDds, ReadDdsSize, DecodeDds, nullptr},
+    {IsPnm, ReadPnmSize, DecodePnm, nullptr}, {Any, ReadTgaSize, DecodeTga, nullptr},
 };
 
 } // namespace
@@ -41,6 +45,11 @@ cImage::~cImage()
 }
 
 bool cImage::Decode(const unsigned char* data, size_t size)
+{
+    return Decode(data, size, nullptr);
+}
+
+bool cImage::Decode(const unsigned char* data, size_t size, cRowSink* rows)
 {
     budget_.Free(rgba_);
     rgba_ = nullptr;
@@ -58,9 +67,14 @@ bool cImage::Decode(const unsigned char* data, size_t size)
                  std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " are loaded)";
         return false;
     }
-    rgba_ = type->decode(data, size, width, height, budget_, &error_);
-    if (!rgba_)
-        return false;
+    if (rows && type->decodeRows) {
+        if (!type->decodeRows(data, size, width, height, budget_, &error_, *rows))
+            return false;
+    } else {
+        rgba_ = type->decode(data, size, width, height, budget_, &error_);
+        if (!rgba_)
+            return false;
+    }
     width_ = width;
     height_ = height;
     return true;

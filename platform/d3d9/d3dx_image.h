@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/d3d9/d3dx_decodebudget.h"
+#include "platform/d3d9/d3dx_rowsink.h"
 
 namespace D3DX {
 
@@ -40,6 +41,11 @@ public:
     {
         return Decode(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     }
+    // The same, but where the decoder can hand on its rows as they are made
+    // (JPEG) they go to `rows` a strip at a time and Rgba() stays null;
+    // false also when `rows` refused a strip. Other images are decoded
+    // whole, into Rgba().
+    bool Decode(const unsigned char* data, size_t size, cRowSink* rows);
 
     uint32_t Width() const { return width_; }
     uint32_t Height() const { return height_; }

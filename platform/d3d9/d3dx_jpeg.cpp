@@ -8,6 +8,7 @@
 
 #include "platform/d3d9/d3dx_decodebudget.h"
 #include "platform/d3d9/d3dx_jpegscans.h"
+#include "platform/d3d9/d3dx_rowsink.h"
 
 namespace D3DX {
 
@@ -34,7 +35,8 @@ struct sJpegRead {
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
     cDecodeBudget* budget;
-    unsigned char* pixels;
+    cRowSink* sink;          // null: the whole image into `pixels`
+    unsigned char* pixels;   // the image, or the strip given to `sink`
     size_t charged;          // the budget held for libjpeg's own memory
     int scan;                // the scan counted last
     uint64_t blockVisits;    // blocks of the scans so far
@@ -93,6 +95,9 @@ size_t CoefficientBytes(const jpeg_decompress_struct& d)
     return bytes;
 }
 
+// Rows handed on at a time when the image goes to a sink.
+constexpr uint32_t kStripRows = 16;
+
 // The decode proper; false with read->error set. Its locals are plain values
 // that do not change after setjmp; the state libjpeg changes is in `read`.
 bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t width, uint32_t height)
@@ -119,10 +124,11 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     if (d->arith_code)
         Refuse(read, "arithmetic coding is not read");
 
-    // The pixels first, then what is left of the budget for libjpeg, up to
-    // what this image can need (some rows, and for a file of several scans
-    // its coefficients).
-    read->pixels = static_cast<unsigned char*>(read->budget->Allocate(size_t(width) * height * 4));
+    // The pixels first (the image, or a strip of it), then what is left of
+    // the budget for libjpeg, up to what this image can need (some rows,
+    // and for a file of several scans its coefficients).
+    const uint32_t stripRows = read->sink ? kStripRows : height;
+    read->pixels = static_cast<unsigned char*>(read->budget->Allocate(size_t(width) * stripRows * 4));
     if (!read->pixels)
         Refuse(read, "decoded image over the memory budget");
     const size_t left = read->budget->Cap() - read->budget->InUse();
@@ -149,9 +155,21 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     jpeg_start_decompress(d);
     if (d->output_width != width || d->output_height != height || d->output_components != 4)
         Refuse(read, "image read differently from its header");
+    // A file of several scans has been read whole by now, into its
+    // coefficients.
+    if (read->sink && jpeg_input_complete(d))
+        read->sink->InputRead();
+    JSAMPROW rows[kStripRows];
     while (d->output_scanline < height) {
-        JSAMPROW row = read->pixels + size_t(d->output_scanline) * width * 4;
-        jpeg_read_scanlines(d, &row, 1);
+        const JDIMENSION first = d->output_scanline;
+        const JDIMENSION count = read->sink ? (height - first < stripRows ? height - first : stripRows) : 1;
+        unsigned char* at = read->sink ? read->pixels : read->pixels + size_t(first) * width * 4;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = at + size_t(i) * width * 4;
+        while (d->output_scanline < first + count)
+            jpeg_read_scanlines(d, rows + (d->output_scanline - first), first + count - d->output_scanline);
+        if (read->sink && !read->sink->Rows(width, height, first, count, read->pixels))
+            Refuse(read, "rows not taken");
     }
     // Whatever follows the last row (trailing markers, data after the end of
     // the image) is not read.
@@ -211,6 +229,21 @@ unsigned char* DecodeJpeg(const unsigned char* data, size_t size, uint32_t width
     budget.Free(read.pixels);
     *error = std::string("JPEG: ") + read.error;
     return nullptr;
+}
+
+bool DecodeJpegRows(const unsigned char* data, size_t size, uint32_t width, uint32_t height, cDecodeBudget& budget,
+                    std::string* error, cRowSink& rows)
+{
+    sJpegRead read;
+    std::memset(&read, 0, sizeof read);
+    read.budget = &budget;
+    read.sink = &rows;
+    const bool decoded = Decode(&read, data, size, width, height);
+    budget.Refund(read.charged);
+    budget.Free(read.pixels);
+    if (!decoded)
+        *error = std::string("JPEG: ") + read.error;
+    return decoded;
 }
 
 } // namespace D3DX

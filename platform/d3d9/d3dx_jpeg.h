@@ -12,6 +12,7 @@
 namespace D3DX {
 
 class cDecodeBudget;
+class cRowSink;
 
 // True when `data` starts with a JPEG start-of-image marker.
 bool IsJpeg(const unsigned char* data, size_t size);
@@ -25,6 +26,11 @@ bool ReadJpegSize(const unsigned char* data, size_t size, uint32_t* width, uint3
 // memory the budget refuses.
 unsigned char* DecodeJpeg(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
                           cDecodeBudget& budget, std::string* error);
+// The same image handed to `rows` a strip at a time as libjpeg makes it, so
+// that only a strip of it is held; false (with the reason) as above, or
+// when `rows` refused a strip.
+bool DecodeJpegRows(const unsigned char* data, size_t size, uint32_t width, uint32_t height, cDecodeBudget& budget,
+                    std::string* error, cRowSink& rows);
 
 // Progressive files with more scans than this are refused: each scan may go
 // over the whole image once more.

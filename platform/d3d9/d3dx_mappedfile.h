@@ -2,7 +2,7 @@
 // A texture file's bytes, mapped read-only rather than copied: the pages are
 // read as a decoder reaches them (the parts it never looks at, never), no
 // fresh copy of the file is cleared and filled first, and Close() gives them
-// all back at once, before the texture is made. (Texture files are the
+// all back at once, as soon as the decoder is done with them. (Texture files are the
 // game's own and do not change while it runs: one cut short by another
 // program while mapped would fault.)
 #include <cstddef>

@@ -41,6 +41,15 @@ std::vector<uint8_t> Rgba(const cImage& image)
     return std::vector<uint8_t>(image.Rgba(), image.Rgba() + size_t(image.Width()) * image.Height() * 4);
 }
 
+// data\texture\<name> through the game's loader, into `format` in `pool`.
+HRESULT LoadTexture(cGfxApp& app, const std::string& name, UINT mipLevels, D3DFORMAT format, D3DPOOL pool,
+                    IDirect3DTexture9** texture)
+{
+    return D3DXCreateTextureFromFileExA(app.device(), ("data\\texture\\" + name).c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                        mipLevels, 0, format, pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                        texture);
+}
+
 } // namespace
 
 // Every PNG kind comes out as 8-bit R, G, B, A, rows top first.
@@ -450,10 +459,7 @@ TEST(TextureFile, LoadsIntoEachFormatTexelForTexel)
     for (const sCase& c : cases) {
         SCOPED_TRACE("format " + std::to_string(c.format) + ", pool " + std::to_string(c.pool));
         IDirect3DTexture9* texture = nullptr;
-        ASSERT_EQ(D3DXCreateTextureFromFileExA(app.device(), "data\\texture\\three.tga", D3DX_DEFAULT, D3DX_DEFAULT, 1,
-                                              0, c.format, c.pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                              &texture),
-                  D3D_OK)
+        ASSERT_EQ(LoadTexture(app, "three.tga", 1, c.format, c.pool, &texture), D3D_OK)
             << D3DX::LastTextureFile().error;
         D3DLOCKED_RECT r;
         ASSERT_EQ(texture->LockRect(0, &r, nullptr, 0), D3D_OK);
@@ -506,6 +512,112 @@ TEST(TextureFile, SmallerLevelsAreTheMeansOfTheTexelsTheyCover)
         texture->UnlockRect(1);
         texture->Release();
     }
+}
+
+// The texture a level at a time from the decoded image, in the texture's
+// format, box-filtered as above: each level as the rules give it.
+std::vector<std::vector<uint8_t>> ExpectedLevels(const cImage& image, D3DFORMAT format)
+{
+    const bool small = format == D3DFMT_A4R4G4B4;
+    const size_t texel = small ? 2 : 4;
+    // Fields of a texel as they lie in memory: B G R A bytes, or the four
+    // nibbles of A4R4G4B4 (B, G, R, A from the lowest).
+    auto fields = [&](const std::vector<uint8_t>& level, size_t i, int k) -> unsigned {
+        return small ? (level[i * 2 + size_t(k) / 2] >> (4 * (k % 2))) & 15u : level[i * 4 + size_t(k)];
+    };
+    std::vector<std::vector<uint8_t>> levels(1);
+    unsigned w = image.Width(), h = image.Height();
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        const uint8_t* rgba = image.Rgba() + i * 4;
+        if (small) {
+            levels[0].push_back(uint8_t((rgba[1] >> 4) << 4 | rgba[2] >> 4));
+            levels[0].push_back(uint8_t((rgba[3] >> 4) << 4 | rgba[0] >> 4));
+        } else {
+            levels[0].insert(levels[0].end(), {rgba[2], rgba[1], rgba[0], rgba[3]});
+        }
+    }
+    while (w > 1 || h > 1) {
+        const std::vector<uint8_t>& above = levels.back();
+        const unsigned nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
+        std::vector<uint8_t> next(size_t(nw) * nh * texel, 0);
+        for (unsigned y = 0; y < nh; ++y)
+            for (unsigned x = 0; x < nw; ++x) {
+                const unsigned x0 = w > 1 ? 2 * x : 0, x1 = w > 1 ? 2 * x + 1 : 0;
+                const unsigned y0 = h > 1 ? 2 * y : 0, y1 = h > 1 ? 2 * y + 1 : 0;
+                const size_t at = size_t(y) * nw + x;
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned mean = (fields(above, size_t(y0) * w + x0, k) + fields(above, size_t(y0) * w + x1, k) +
+                                           fields(above, size_t(y1) * w + x0, k) + fields(above, size_t(y1) * w + x1, k) + 2) /
+                                          4;
+                    if (small)
+                        next[at * 2 + size_t(k) / 2] = uint8_t(next[at * 2 + size_t(k) / 2] | mean << (4 * (k % 2)));
+                    else
+                        next[at * 4 + size_t(k)] = uint8_t(mean);
+                }
+            }
+        levels.push_back(std::move(next));
+        w = nw;
+        h = nh;
+    }
+    return levels;
+}
+
+// A JPEG goes to the texture a strip of rows at a time as it is decoded,
+// and each smaller level is made from the rows above as they come; every
+// level comes out as from the whole image, and the decode never holds the
+// whole image.
+TEST(TextureFile, JpegGoesToTheTextureAStripAtATime)
+{
+    cGfxApp app;
+    ASSERT_TRUE(app.ok());
+    struct sCase {
+        uint32_t width, height;
+        bool progressive;
+        D3DFORMAT format;
+        D3DPOOL pool;
+    };
+    const sCase cases[] = {
+        {37, 53, false, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},  {37, 53, true, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+        {37, 53, true, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED},   {37, 53, false, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM},
+        {1, 35, true, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},    {40, 1, false, D3DFMT_A4R4G4B4, D3DPOOL_SYSTEMMEM},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : "") +
+                     ", format " + std::to_string(c.format) + ", pool " + std::to_string(c.pool));
+        std::vector<uint8_t> rgb(size_t(c.width) * c.height * 3);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = uint8_t(i * 37 % 251);
+        const std::string file = IMAGEFILES::Jpeg(c.width, c.height, rgb, false, c.progressive);
+        app.WriteFile("strips.jpg", file);
+        cImage image;
+        ASSERT_TRUE(image.Decode(file)) << image.Error();
+        const std::vector<std::vector<uint8_t>> expected = ExpectedLevels(image, c.format);
+
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(LoadTexture(app, "strips.jpg", 0, c.format, c.pool, &texture), D3D_OK)
+            << D3DX::LastTextureFile().error;
+        ASSERT_EQ(texture->GetLevelCount(), expected.size());
+        for (UINT level = 0; level < expected.size(); ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            D3DLOCKED_RECT r;
+            ASSERT_EQ(texture->LockRect(level, &r, nullptr, D3DLOCK_READONLY), D3D_OK);
+            const uint8_t* bits = static_cast<const uint8_t*>(r.pBits);
+            EXPECT_EQ(std::vector<uint8_t>(bits, bits + expected[level].size()), expected[level]);
+            texture->UnlockRect(level);
+        }
+        texture->Release();
+    }
+
+    // A 1024 x 1024 baseline file: libjpeg's rows and a strip, never the
+    // 4 MiB of the whole image.
+    const uint32_t side = 1024;
+    app.WriteFile("large.jpg", IMAGEFILES::Jpeg(side, side, std::vector<uint8_t>(size_t(side) * side * 3, 0x55), false,
+                                                false));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(LoadTexture(app, "large.jpg", 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK)
+        << D3DX::LastTextureFile().error;
+    EXPECT_LT(D3DX::LastTextureFile().decodePeakBytes, size_t(side) * side * 4 / 2);
+    texture->Release();
 }
 
 // Through the texture cache: the error text the player sees, and the reason
