@@ -18,7 +18,6 @@
 
 #include "support/b_benchdevice.h"
 #include "platform/d3d9/d3dx9.h"
-#include "platform/win32/w32_process.h"
 #include "t_imagefiles.h"
 
 namespace {
@@ -147,16 +146,3 @@ const int kRegistered = [] {
 }();
 
 } // namespace
-
-// The heap set up as the game sets it up when it starts (run with
-// GLIBC_TUNABLES=glibc.malloc.hugetlb=0 for the heap as it comes).
-int main(int argc, char** argv)
-{
-    W32_TuneHeapForLargeBlocks(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
