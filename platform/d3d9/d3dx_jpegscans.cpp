@@ -201,6 +201,17 @@ void cJpegScanDecoder::StartPass(j_decompress_ptr cinfo)
     self->Setup(cinfo);
 }
 
+template <void (cJpegScanDecoder::*decode)(j_decompress_ptr, JBLOCKROW*)>
+boolean cJpegScanDecoder::DecodeMcu(j_decompress_ptr cinfo, JBLOCKROW* blocks)
+{
+    cJpegScanDecoder* self = Of(cinfo);
+    if (cinfo->restart_interval && self->restartsToGo_ == 0 && !self->Restart(cinfo))
+        return FALSE;
+    (self->*decode)(cinfo, blocks);
+    --self->restartsToGo_;
+    return TRUE;
+}
+
 void cJpegScanDecoder::Setup(j_decompress_ptr cinfo)
 {
     pub_.insufficient_data = FALSE;
@@ -235,9 +246,9 @@ void cJpegScanDecoder::Setup(j_decompress_ptr cinfo)
             acTable_ = &tables_[number];
     }
     if (dc)
-        pub_.decode_mcu = first ? &DecodeDcFirst : &DecodeDcRefine;
+        pub_.decode_mcu = first ? &DecodeMcu<&cJpegScanDecoder::DcFirst> : &DecodeMcu<&cJpegScanDecoder::DcRefine>;
     else
-        pub_.decode_mcu = first ? &DecodeAcFirst : &DecodeAcRefine;
+        pub_.decode_mcu = first ? &DecodeMcu<&cJpegScanDecoder::AcFirst> : &DecodeMcu<&cJpegScanDecoder::AcRefine>;
 }
 
 // At a restart marker the bits left of the interval are dropped, the marker
@@ -286,211 +297,191 @@ inline int cJpegScanDecoder::DecodeSymbol(sJpegBits& bits, const sJpegHuffman& t
     return entry & 0xFF;
 }
 
-boolean cJpegScanDecoder::DecodeDcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks)
+void cJpegScanDecoder::DcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks)
 {
-    cJpegScanDecoder* self = Of(cinfo);
-    if (cinfo->restart_interval && self->restartsToGo_ == 0 && !self->Restart(cinfo))
-        return FALSE;
-    if (!self->pub_.insufficient_data) {
-        sJpegBits bits;
-        self->Begin(cinfo, &bits);
-        for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
-            const int ci = cinfo->MCU_membership[b];
-            if (bits.count < sJpegBits::kStep)
-                bits.Fill();
-            const int size = self->DecodeSymbol(bits, *self->dcTable_[ci]);
-            int diff = 0;
-            if (size) {
-                bits.Check(size);
-                diff = Extend(bits.Take(size), size);
-            }
-            const int last = self->lastDc_[ci];
-            if ((last >= 0 && diff > INT_MAX - last) || (last < 0 && diff < INT_MIN - last))
-                ERREXIT(cinfo, JERR_BAD_DCT_COEF);
-            self->lastDc_[ci] = last + diff;
-            (*blocks[b])[0] = Shifted(last + diff, cinfo->Al);
+    if (pub_.insufficient_data)
+        return;
+    sJpegBits bits;
+    Begin(cinfo, &bits);
+    for (int b = 0; b < cinfo->blocks_in_MCU; ++b) {
+        const int ci = cinfo->MCU_membership[b];
+        if (bits.count < sJpegBits::kStep)
+            bits.Fill();
+        const int size = DecodeSymbol(bits, *dcTable_[ci]);
+        int diff = 0;
+        if (size) {
+            bits.Check(size);
+            diff = Extend(bits.Take(size), size);
         }
-        self->End(bits);
+        const int last = lastDc_[ci];
+        if ((last >= 0 && diff > INT_MAX - last) || (last < 0 && diff < INT_MIN - last))
+            ERREXIT(cinfo, JERR_BAD_DCT_COEF);
+        lastDc_[ci] = last + diff;
+        (*blocks[b])[0] = Shifted(last + diff, cinfo->Al);
     }
-    --self->restartsToGo_;
-    return TRUE;
+    End(bits);
 }
 
 // Refining DC goes on past the end of the data: the zeros then read change
 // nothing.
-boolean cJpegScanDecoder::DecodeDcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks)
+void cJpegScanDecoder::DcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks)
 {
-    cJpegScanDecoder* self = Of(cinfo);
-    if (cinfo->restart_interval && self->restartsToGo_ == 0 && !self->Restart(cinfo))
-        return FALSE;
     sJpegBits bits;
-    self->Begin(cinfo, &bits);
+    Begin(cinfo, &bits);
     const JCOEF p1 = JCOEF(1 << cinfo->Al);
     for (int b = 0; b < cinfo->blocks_in_MCU; ++b)
         if (bits.Bit())
             (*blocks[b])[0] = JCOEF((*blocks[b])[0] | p1);
-    self->End(bits);
-    --self->restartsToGo_;
-    return TRUE;
+    End(bits);
 }
 
-boolean cJpegScanDecoder::DecodeAcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks)
+void cJpegScanDecoder::AcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks)
 {
-    cJpegScanDecoder* self = Of(cinfo);
-    if (cinfo->restart_interval && self->restartsToGo_ == 0 && !self->Restart(cinfo))
-        return FALSE;
-    if (!self->pub_.insufficient_data) {
-        if (self->eobRun_ > 0) {
-            --self->eobRun_;
-        } else {
-            sJpegBits bits;
-            self->Begin(cinfo, &bits);
-            JCOEF* block = *blocks[0];
-            const sJpegHuffman& table = *self->acTable_;
-            const int se = cinfo->Se;
-            const int al = cinfo->Al;
-            for (int k = cinfo->Ss; k <= se; ++k) {
-                if (bits.count < sJpegBits::kStep)
-                    bits.Fill();
-                // Most codes come with their value in one look-up.
-                const uint32_t both = table.acFirst[bits.Peek(kJpegLookBits)];
-                if (both) {
-                    const int used = int(both & 0xFF);
-                    bits.Check(used);
-                    bits.Drop(used);
-                    k += int(both >> 8 & 0xF);
-                    block[kNatural[k]] = JCOEF(int16_t(both >> 16));
-                    continue;
-                }
-                const int symbol = self->DecodeSymbol(bits, table);
-                const int run = symbol >> 4;
-                const int size = symbol & 15;
-                if (size) {
-                    k += run;
-                    bits.Check(size);
-                    block[kNatural[k]] = Shifted(Extend(bits.Take(size), size), al);
-                } else if (run == 15) {
-                    k += 15;   // sixteen zeros, with the loop's step
-                } else {
-                    // End of band here, and in the 2^run + extra blocks after.
-                    unsigned int eob = 1u << run;
-                    if (run) {
-                        bits.Check(run);
-                        eob += bits.Take(run);
-                    }
-                    self->eobRun_ = eob - 1;
-                    break;
-                }
-            }
-            self->End(bits);
-        }
-    }
-    --self->restartsToGo_;
-    return TRUE;
-}
-
-boolean cJpegScanDecoder::DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks)
-{
-    cJpegScanDecoder* self = Of(cinfo);
-    if (cinfo->restart_interval && self->restartsToGo_ == 0 && !self->Restart(cinfo))
-        return FALSE;
-    if (!self->pub_.insufficient_data) {
+    if (pub_.insufficient_data)
+        return;
+    if (eobRun_ > 0) {
+        --eobRun_;
+    } else {
         sJpegBits bits;
-        self->Begin(cinfo, &bits);
+        Begin(cinfo, &bits);
         JCOEF* block = *blocks[0];
-        const sJpegHuffman& table = *self->acTable_;
+        const sJpegHuffman& table = *acTable_;
         const int se = cinfo->Se;
-        const int p1 = 1 << cinfo->Al;
-        const int m1 = -1 * (1 << cinfo->Al);
-        // The band's nonzero coefficients as they were before this scan. A
-        // new coefficient only ever goes where the band has been read up
-        // to, so the places still ahead stay as found here.
-        const uint64_t nonzero = NonzeroPlaces(block) & Below(se + 1);
-        unsigned int eob = self->eobRun_;
-        int k = cinfo->Ss;
-        if (eob == 0) {
-            // The band's zero places from `k` on, in order.
-            unsigned char zeroAt[DCTSIZE2 + 8];
-            const int zeros = ListPlaces(~nonzero & Below(se + 1) & From(k), zeroAt);
-            int nextZero = 0;
-            // The correction bits read for the nonzero coefficients from
-            // place `from` on, the first at the top; they are applied when
-            // the block's symbols are done, or before one that is not
-            // read in one step.
-            uint64_t corrections = 0;
-            int corrected = 0, from = k;
-            for (; k <= se; ++k) {
-                if (bits.count < sJpegBits::kStep)
-                    bits.Fill();
-                // Mostly a new coefficient a few zeros on, with its sign,
-                // and the corrections on the way there, all read in one
-                // step.
-                const uint16_t step = table.acRefine[bits.Peek(kJpegLookBits)];
-                if (step) {
-                    const int used = step & 0xF;
-                    const int run = step >> 4 & 0xF;
-                    const int target = nextZero + run;
-                    if (target < zeros) {
-                        const int stop = zeroAt[target];
-                        const int passed = stop - k - run;   // nonzero on the way
-                        if (used + passed <= bits.count) {
-                            bits.Drop(used);
-                            corrections |= (bits.buffer & ~(~0ull >> passed)) >> corrected;
-                            bits.Drop(passed);
-                            corrected += passed;
-                            nextZero = target + 1;
-                            k = stop;
-                            block[kNatural[k]] = JCOEF(step & 0x100 ? p1 : m1);
-                            continue;
-                        }
-                    }
+        const int al = cinfo->Al;
+        for (int k = cinfo->Ss; k <= se; ++k) {
+            if (bits.count < sJpegBits::kStep)
+                bits.Fill();
+            // Most codes come with their value in one look-up.
+            const uint32_t both = table.acFirst[bits.Peek(kJpegLookBits)];
+            if (both) {
+                const int used = int(both & 0xFF);
+                bits.Check(used);
+                bits.Drop(used);
+                k += int(both >> 8 & 0xF);
+                block[kNatural[k]] = JCOEF(int16_t(both >> 16));
+                continue;
+            }
+            const int symbol = DecodeSymbol(bits, table);
+            const int run = symbol >> 4;
+            const int size = symbol & 15;
+            if (size) {
+                k += run;
+                bits.Check(size);
+                block[kNatural[k]] = Shifted(Extend(bits.Take(size), size), al);
+            } else if (run == 15) {
+                k += 15;   // sixteen zeros, with the loop's step
+            } else {
+                // End of band here, and in the 2^run + extra blocks after.
+                unsigned int eob = 1u << run;
+                if (run) {
+                    bits.Check(run);
+                    eob += bits.Take(run);
                 }
-                Correct(block, nonzero & From(from), corrections, corrected, p1, m1);
-                corrections = 0;
-                corrected = 0;
-                const int symbol = self->DecodeSymbol(bits, table);
-                const int run = symbol >> 4;
-                const int size = symbol & 15;
-                int value = 0;
-                if (size) {
-                    // A newly nonzero coefficient is always one step from
-                    // zero; another size is damage, read all the same.
-                    if (size != 1)
-                        WARNMS(cinfo, JWRN_HUFF_BAD_CODE);
-                    value = bits.Bit() ? p1 : m1;
-                } else if (run != 15) {
-                    eob = 1u << run;
-                    if (run) {
-                        bits.Need(run);
-                        eob += bits.Take(run);
-                    }
-                    break;
-                }
-                // Past `run` zeros (16 for a ZRL) to the next zero, or past
-                // the band when it has too few, refining each nonzero
-                // coefficient on the way, in order.
+                eobRun_ = eob - 1;
+                break;
+            }
+        }
+        End(bits);
+    }
+}
+
+void cJpegScanDecoder::AcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks)
+{
+    if (pub_.insufficient_data)
+        return;
+    sJpegBits bits;
+    Begin(cinfo, &bits);
+    JCOEF* block = *blocks[0];
+    const sJpegHuffman& table = *acTable_;
+    const int se = cinfo->Se;
+    const int p1 = 1 << cinfo->Al;
+    const int m1 = -1 * (1 << cinfo->Al);
+    // The band's nonzero coefficients as they were before this scan. A
+    // new coefficient only ever goes where the band has been read up
+    // to, so the places still ahead stay as found here.
+    const uint64_t nonzero = NonzeroPlaces(block) & Below(se + 1);
+    unsigned int eob = eobRun_;
+    int k = cinfo->Ss;
+    if (eob == 0) {
+        // The band's zero places from `k` on, in order.
+        unsigned char zeroAt[DCTSIZE2 + 8];
+        const int zeros = ListPlaces(~nonzero & Below(se + 1) & From(k), zeroAt);
+        int nextZero = 0;
+        // The correction bits read for the nonzero coefficients from
+        // place `from` on, the first at the top; they are applied when
+        // the block's symbols are done, or before one that is not
+        // read in one step.
+        uint64_t corrections = 0;
+        int corrected = 0, from = k;
+        for (; k <= se; ++k) {
+            if (bits.count < sJpegBits::kStep)
+                bits.Fill();
+            // Mostly a new coefficient a few zeros on, with its sign,
+            // and the corrections on the way there, all read in one
+            // step.
+            const uint16_t step = table.acRefine[bits.Peek(kJpegLookBits)];
+            if (step) {
+                const int used = step & 0xF;
+                const int run = step >> 4 & 0xF;
                 const int target = nextZero + run;
-                const int stop = target < zeros ? zeroAt[target] : se + 1;
-                nextZero = target < zeros ? target + 1 : zeros;
-                RefineAt(block, nonzero & From(k) & Below(stop), bits, p1, m1);
-                k = stop;
-                if (value)
-                    block[kNatural[k]] = JCOEF(value);
-                from = k + 1;
+                if (target < zeros) {
+                    const int stop = zeroAt[target];
+                    const int passed = stop - k - run;   // nonzero on the way
+                    if (used + passed <= bits.count) {
+                        bits.Drop(used);
+                        corrections |= (bits.buffer & ~(~0ull >> passed)) >> corrected;
+                        bits.Drop(passed);
+                        corrected += passed;
+                        nextZero = target + 1;
+                        k = stop;
+                        block[kNatural[k]] = JCOEF(step & 0x100 ? p1 : m1);
+                        continue;
+                    }
+                }
             }
             Correct(block, nonzero & From(from), corrections, corrected, p1, m1);
+            corrections = 0;
+            corrected = 0;
+            const int symbol = DecodeSymbol(bits, table);
+            const int run = symbol >> 4;
+            const int size = symbol & 15;
+            int value = 0;
+            if (size) {
+                // A newly nonzero coefficient is always one step from
+                // zero; another size is damage, read all the same.
+                if (size != 1)
+                    WARNMS(cinfo, JWRN_HUFF_BAD_CODE);
+                value = bits.Bit() ? p1 : m1;
+            } else if (run != 15) {
+                eob = 1u << run;
+                if (run) {
+                    bits.Need(run);
+                    eob += bits.Take(run);
+                }
+                break;
+            }
+            // Past `run` zeros (16 for a ZRL) to the next zero, or past
+            // the band when it has too few, refining each nonzero
+            // coefficient on the way, in order.
+            const int target = nextZero + run;
+            const int stop = target < zeros ? zeroAt[target] : se + 1;
+            nextZero = target < zeros ? target + 1 : zeros;
+            RefineAt(block, nonzero & From(k) & Below(stop), bits, p1, m1);
+            k = stop;
+            if (value)
+                block[kNatural[k]] = JCOEF(value);
+            from = k + 1;
         }
-        if (eob > 0) {
-            // The rest of the band has no new coefficient: only refinements.
-            if (k <= se)
-                RefineAt(block, nonzero & From(k), bits, p1, m1);
-            --eob;
-        }
-        self->eobRun_ = eob;
-        self->End(bits);
+        Correct(block, nonzero & From(from), corrections, corrected, p1, m1);
     }
-    --self->restartsToGo_;
-    return TRUE;
+    if (eob > 0) {
+        // The rest of the band has no new coefficient: only refinements.
+        if (k <= se)
+            RefineAt(block, nonzero & From(k), bits, p1, m1);
+        --eob;
+    }
+    eobRun_ = eob;
+    End(bits);
 }
 
 } // namespace D3DX

@@ -30,10 +30,14 @@ public:
 
 private:
     static void StartPass(j_decompress_ptr cinfo);
-    static boolean DecodeDcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks);
-    static boolean DecodeDcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks);
-    static boolean DecodeAcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks);
-    static boolean DecodeAcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks);
+    // libjpeg's call for each MCU: a restart that is due is taken first,
+    // then the MCU is decoded by the scan's routine.
+    template <void (cJpegScanDecoder::*decode)(j_decompress_ptr, JBLOCKROW*)>
+    static boolean DecodeMcu(j_decompress_ptr cinfo, JBLOCKROW* blocks);
+    void DcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks);
+    void DcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks);
+    void AcFirst(j_decompress_ptr cinfo, JBLOCKROW* blocks);
+    void AcRefine(j_decompress_ptr cinfo, JBLOCKROW* blocks);
 
     static cJpegScanDecoder* Of(j_decompress_ptr cinfo);
     void Setup(j_decompress_ptr cinfo);
