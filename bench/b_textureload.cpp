@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "support/b_benchdevice.h"
-#include "platform/d3d9/d3dx9.h"
+#include "platform/d3dx9/d3dx9.h"
 #include "t_imagefiles.h"
 
 namespace {

@@ -2,7 +2,7 @@
 # Builds one fuzz target as a libFuzzer program (clang, ASan + UBSan, in
 # build-fuzz/) and runs it on its corpus.
 #   bash tools/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
-# TARGET: receive framing config font model effect texture readme jpegscans.
+# TARGET: receive framing config font model effect texture readme.
 # SECONDS (default 600) bounds the run; e.g. -runs=1000000 stops it earlier.
 # New inputs go to build-fuzz/fuzz/corpus/TARGET, crashes to
 # build-fuzz/fuzz/artifacts/TARGET/. A crash, once mended, is copied into
@@ -57,8 +57,6 @@ case "$TARGET" in
   effect) cp runtime/data/shader/*.fx "$SEEDS/" ;;
   texture) cp "$RUN"/data/texture/*.png "$SEEDS/" ;;
   readme) cp runtime/readme.txt runtime/defaults.cfg "$SEEDS/" ;;
-  # Builds its own files: any input is scan data for them.
-  jpegscans) ;;
   *) echo "unknown target $TARGET" >&2; exit 2 ;;
 esac
 

@@ -6,7 +6,7 @@
 #include <string>
 #include "Shared/math/m_matrix.h"
 #include "Shared/math/m_vector3.h"
-#include "platform/d3d9/d3dx9.h"
+#include "platform/d3dx9/d3dx9.h"
 
 namespace GRAPHICS {
 

@@ -10,7 +10,7 @@
 #include "Client/graphics/g_render.h"
 #include "Client/processing/p_log.h"
 #include "Client/processing/p_resource.h"
-#include "platform/d3d9/d3dx9.h"
+#include "platform/d3dx9/d3dx9.h"
 #include "platform/win32/w32_path.h"
 
 namespace GRAPHICS {

@@ -7,7 +7,7 @@
 
 #include "platform/d3d9/d3d9_fault.h"
 #include "platform/d3d9/d3d9_res.h"
-#include "platform/d3d9/d3dx_glprogram.h"
+#include "platform/d3dx9/d3dx_glprogram.h"
 
 namespace D3D9 {
 

@@ -10,7 +10,7 @@
 #include "Client/graphics/g_fontmanager.h"
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_texturestate.h"
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx9/d3dx_image.h"
 #include "t_fontapp.h"
 
 namespace {

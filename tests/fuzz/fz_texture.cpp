@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fz_support.h"
-#include "platform/d3d9/d3dx9.h"
+#include "platform/d3dx9/d3dx9.h"
 #include "support/t_testdevice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

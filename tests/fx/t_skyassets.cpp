@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx9/d3dx_image.h"
 
 namespace {
 

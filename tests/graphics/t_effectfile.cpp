@@ -2,7 +2,7 @@
 // malformed file is refused with the line of the fault.
 #include <gtest/gtest.h>
 
-#include "platform/d3d9/d3dx_effectfile.h"
+#include "platform/d3dx9/d3dx_effectfile.h"
 
 using namespace D3DX;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/d3dx_image.h"
-#include "platform/d3d9/d3dx9.h"
+#include "platform/d3dx9/d3dx_image.h"
+#include "platform/d3dx9/d3dx9.h"
 #include "t_gfxapp.h"
 #include "t_imagefiles.h"
 
@@ -573,21 +573,30 @@ TEST(TextureFile, JpegGoesToTheTextureAStripAtATime)
     struct sCase {
         uint32_t width, height;
         bool progressive;
+        bool sampled;   // luminance sampled 2 x 2 (libjpeg makes rows in pairs), restarts every 2 MCUs
         D3DFORMAT format;
         D3DPOOL pool;
     };
     const sCase cases[] = {
-        {37, 53, false, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},  {37, 53, true, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
-        {37, 53, true, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED},   {37, 53, false, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM},
-        {1, 35, true, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},    {40, 1, false, D3DFMT_A4R4G4B4, D3DPOOL_SYSTEMMEM},
+        {37, 53, false, false, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED}, {37, 53, true, false, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},
+        {37, 53, true, false, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED},  {37, 53, false, false, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM},
+        {1, 35, true, false, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},   {40, 1, false, false, D3DFMT_A4R4G4B4, D3DPOOL_SYSTEMMEM},
+        {37, 53, true, true, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED},   {37, 53, false, true, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : "") +
-                     ", format " + std::to_string(c.format) + ", pool " + std::to_string(c.pool));
+                     (c.sampled ? " sampled" : "") + ", format " + std::to_string(c.format) + ", pool " +
+                     std::to_string(c.pool));
         std::vector<uint8_t> rgb(size_t(c.width) * c.height * 3);
         for (size_t i = 0; i < rgb.size(); ++i)
             rgb[i] = uint8_t(i * 37 % 251);
-        const std::string file = IMAGEFILES::Jpeg(c.width, c.height, rgb, false, c.progressive);
+        IMAGEFILES::sJpegSettings settings;
+        settings.progressive = c.progressive;
+        if (c.sampled) {
+            settings.lumaH = settings.lumaV = 2;
+            settings.restartMcus = 2;
+        }
+        const std::string file = IMAGEFILES::Jpeg(c.width, c.height, rgb, false, settings);
         app.WriteFile("strips.jpg", file);
         cImage image;
         ASSERT_TRUE(image.Decode(file)) << image.Error();

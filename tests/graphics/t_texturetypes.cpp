@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/d3dx_image.h"
-#include "platform/d3d9/d3dx_jpeg.h"
+#include "platform/d3dx9/d3dx_image.h"
+#include "platform/d3dx9/d3dx_jpeg.h"
 #include "t_imagefiles.h"
 
 using D3DX::cImage;

@@ -21,7 +21,7 @@
 
 #include <stb_image_write.h>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx9/d3dx_image.h"
 
 #include "support/b_spacescene.h"
 #include "support/t_tempfolder.h"

@@ -20,7 +20,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx9/d3dx_image.h"
 
 #include "support/b_spacescene.h"
 #include "t_scenefolder.h"
