@@ -2,9 +2,10 @@
 // work (text chunks that inflate to megabytes, image data that goes on far
 // past the last row, image data of blocks that inflate to nothing, runs and
 // scans without end, arithmetic-coded JPEG) and the largest images of each
-// type, each decoded (or refused) from memory. The goal is at most a
-// second of CPU for any file up to the file cap. A plain 1024 x 1024 PNG is
-// the reference in the same run.
+// type, each decoded (or refused) from memory. Each row is the CPU time of
+// one decode on this thread: libpng's and libjpeg's work, ours, and the page
+// faults of the memory the decode takes; the texture is not made. A plain
+// 1024 x 1024 PNG is the reference in the same run.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -74,6 +75,78 @@ std::string JpegRepeatedScan(uint64_t visits)
     return p.substr(0, p.size() - 2) + Repeat(scan, more) + "\xFF\xD9";
 }
 
+// Writes bits high first into entropy-coded bytes (a 0xFF byte followed by
+// a stuffed zero).
+class cScanBits
+{
+public:
+    void Put(uint32_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            byte_ = uint8_t(byte_ << 1 | ((value >> i) & 1));
+            if (++bits_ == 8) {
+                out_ += char(byte_);
+                if (byte_ == 0xFF)
+                    out_ += '\0';
+                byte_ = 0;
+                bits_ = 0;
+            }
+        }
+    }
+    // Pads the last byte with one bits, as an encoder does.
+    const std::string& Done()
+    {
+        while (bits_ != 0)
+            Put(1, 1);
+        return out_;
+    }
+
+private:
+    std::string out_;
+    uint8_t byte_ = 0;
+    int bits_ = 0;
+};
+
+// The costliest a progressive colour 4096 x 4096 file gets for libjpeg's
+// decoder per block visited: noise at quality 100 whose first scans set all
+// 63 coefficients of every block, then refinement scans of every luminance
+// coefficient (a progression an encoder would never write, which libjpeg
+// warns of and decodes) until the scans together reach the block-visit
+// limit. Each refinement scan is end-of-band runs of 32,767 blocks and a
+// correction bit for each of a block's 63 coefficients: decoding it visits
+// every coefficient of every block and reads a bit for each.
+std::string JpegRefinementOfEveryCoefficient()
+{
+    IMAGEFILES::sJpegSettings settings;
+    settings.script = {{3, {0, 1, 2}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0},
+                       {1, {2}, 1, 63, 0, 0}};
+    std::string f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, settings);
+    f.resize(f.size() - 2);   // the end of the image comes after the scans added
+    // AC table 0 holding one symbol, a run of 16,384 blocks and more (its
+    // count in the next 14 bits), with the one-bit code 0.
+    const std::string table = std::string("\xFF\xC4\x00\x14\x10\x01", 6) + std::string(15, '\0') + "\xE0";
+    const std::string header("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x10", 10);
+    const uint64_t perScan = uint64_t(kSide / 8) * (kSide / 8);
+    uint32_t x = 99;
+    for (uint64_t visits = 6 * perScan; visits + perScan <= D3DX::kMaxJpegBlockVisits; visits += perScan) {
+        cScanBits bits;
+        for (uint64_t left = perScan; left > 0;) {
+            // The last run, shorter, is given as 16,384 blocks: a run goes
+            // no further than its scan.
+            const uint32_t run = uint32_t(left < 32767 ? left : 32767);
+            bits.Put(0, 1);
+            bits.Put(run < 16384 ? 0 : run - 16384, 14);
+            for (uint32_t block = 0; block < run; ++block, --left)
+                for (int k = 0; k < 63; ++k) {
+                    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                    bits.Put(x & 1, 1);
+                }
+        }
+        f += table + header + bits.Done();
+    }
+    return f + "\xFF\xD9";
+}
+
 // A baseline colour JPEG of noise at quality 100 whose Huffman tables give
 // every symbol the longest code there is (16 bits), so that no symbol is
 // found by a decoder's quick look at the next few bits. (libjpeg makes its
@@ -135,6 +208,8 @@ const std::string& File(const std::string& name)
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
     } else if (name == "jpeg 4096 progressive, one scan repeated to the block-visit limit") {
         f = JpegRepeatedScan(D3DX::kMaxJpegBlockVisits);
+    } else if (name == "jpeg 4096 progressive, every coefficient refined to the block-visit limit") {
+        f = JpegRefinementOfEveryCoefficient();
     } else if (name == "jpeg 4096 empty refinement scans to the block-visit limit") {
         f = JpegEmptyScans(size_t(D3DX::kMaxJpegBlockVisits / ((kSide / 8) * (kSide / 8))));
     } else if (name == "jpeg 4096 header alone") {
@@ -212,6 +287,7 @@ const char* const kFiles[] = {
     "jpeg 4096 baseline",
     "jpeg 4096 progressive",
     "jpeg 4096 progressive, one scan repeated to the block-visit limit",
+    "jpeg 4096 progressive, every coefficient refined to the block-visit limit",
     "jpeg 4096 empty refinement scans to the block-visit limit",
     "jpeg baseline, every code 16 bits, near the file cap",
     "jpeg 4096 header alone",

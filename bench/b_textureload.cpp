@@ -1,8 +1,9 @@
 // The whole texture path the game's loader takes for the largest images and
 // the crafted files: the file read from disk, decoded (or refused), the
-// texture made, filled and its mip chain built, on an offscreen device. The
-// goal is at most a second of CPU for each (process CPU: the GL driver's
-// threads count too).
+// texture made, filled and its mip chain built, on an offscreen device. Each
+// row is the process's CPU time for one load: the decode, the GL driver's
+// threads and the page faults of all the memory the load touches, the
+// driver's copy of the texture included.
 //
 // The files are written once to <build>/bench-textures/ and kept there, so a
 // later run (say, one case alone under /usr/bin/time for its peak memory)

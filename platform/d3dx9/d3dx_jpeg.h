@@ -36,11 +36,13 @@ bool DecodeJpegRows(const unsigned char* data, size_t size, uint32_t width, uint
 // over the whole image once more.
 constexpr int kMaxJpegScans = 100;
 // Nor may the scans together go over more 8 x 8 blocks than this, each
-// visit costing up to half a microsecond: a usual progressive file goes over
-// each block of each component four to five times (3.7 million in all for
-// the largest colour image, 4096 x 4096 without subsampling, 786,432
-// blocks), so that one loads, and no file under the limit holds the decoder
-// for much longer than it does.
+// visit costing libjpeg up to about half a microsecond (a refinement that
+// reads a bit for each of a block's 63 coefficients, page faults of the
+// coefficients included): a usual progressive file goes over each block of
+// each component four to five times (3.7 million in all for the largest
+// colour image, 4096 x 4096 without subsampling, 786,432 blocks), so that
+// one loads, and no file under the limit holds the decoder for much longer
+// than it does.
 constexpr uint64_t kMaxJpegBlockVisits = 4000000;
 
 } // namespace D3DX

@@ -144,6 +144,20 @@ std::string JpegWritten(uint32_t width, uint32_t height, const std::vector<uint8
     c.restart_in_rows = settings.restartRows;
     if (settings.progressive)
         jpeg_simple_progression(&c);
+    // libjpeg keeps the pointer until the file is written.
+    std::vector<jpeg_scan_info> script;
+    for (const sJpegScan& s : settings.script) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = s.count;
+        for (int i = 0; i < s.count && i < 4; ++i)
+            scan.component_index[i] = s.component[i];
+        scan.Ss = s.ss, scan.Se = s.se, scan.Ah = s.ah, scan.Al = s.al;
+        script.push_back(scan);
+    }
+    if (!script.empty()) {
+        c.scan_info = script.data();
+        c.num_scans = int(script.size());
+    }
     c.arith_code = arithmetic ? TRUE : FALSE;
     if (settings.longestCodes) {
         // Every symbol a table may hold (DC sizes 0-11; AC end of band, sixteen

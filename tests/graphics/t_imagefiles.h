@@ -27,11 +27,19 @@ std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, b
 std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey, bool progressive,
                  bool arithmetic = false);
 
+// One scan of a progressive script: `count` components by index, the band
+// Ss..Se and the successive approximation bits Ah, Al.
+struct sJpegScan {
+    int count;
+    int component[4];
+    int ss, se, ah, al;
+};
 // How Jpeg(..., settings) writes a file.
 struct sJpegSettings {
     int quality = 100;
     int lumaH = 1, lumaV = 1;        // the first component's sampling factors
     bool progressive = false;        // libjpeg's usual progression
+    std::vector<sJpegScan> script;   // a progression of one's own instead
     int restartMcus = 0;             // restart interval in MCUs, or
     int restartRows = 0;             // in rows of MCUs
     bool longestCodes = false;       // every Huffman code 16 bits long (not progressive)
