@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/network/n_starbaseprocessor.h"
 #include "Client/objects/o_hardpointminiinst.h"
 #include "Client/objects/o_turretminiinst.h"
@@ -78,6 +79,28 @@ TEST_F(StarBaseProcessorTest, CommodityUpdatesCargoThenPrice)
     Send(cMessage(1).Commodity(8, 3).I(40));
     EXPECT_EQ(cargo.at(8), 40u);
     EXPECT_EQ(Base().data->commodities.at(8).massPerUnit, 4.0f);
+}
+
+// A ship kept at the station is listed with any type the model table holds
+// a preview for; only a type past the table is refused.
+TEST_F(StarBaseProcessorTest, DockedShipsOfEveryTypeTheModelTableHoldsAreListed)
+{
+    const DWORD past = GRAPHICS::cModelManager::kIndexes;
+    struct sCase
+    {
+        DWORD type;
+        bool listed;
+    } cases[] = {{0, true}, {3, true}, {4, true}, {past - 1, true}, {past, false}, {0xFFFFFFFFu, false}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto& ships = Base().dockedShips;
+        ships.clear();
+        Send(cMessage(4).B(2).B(1).B(0).S("Kept").I(c.type).I(80).F(0).F(0).F(0).F(0).F(10));
+        ASSERT_EQ(ships.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(ships.front().shipType, c.type);
+        }
+    }
 }
 
 TEST_F(StarBaseProcessorTest, CommodityRecordRebuildsTheOpenCommodityTable)
