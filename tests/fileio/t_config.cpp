@@ -327,7 +327,7 @@ TEST(Config, FailedSaveKeepsTheOldFile)
 TEST(Config, CheckedIntegerSettings)
 {
     FILEIO::cConfig config;
-    config.Parse("window width = 1024\r\nwindow height = 99999999\r\nfullscreen mode = -1\r\n"
+    config.Parse("window width = 1024\r\nwindow height = 4294968320\r\nfullscreen mode = -1\r\n"
                  "fullscreen adapter = 7\r\n", false);
     struct sCase {
         const char* name;
@@ -335,7 +335,7 @@ TEST(Config, CheckedIntegerSettings)
     };
     const sCase cases[] = {
         {"window width", 800, 320, 16384, 1024},
-        {"window height", 600, 240, 16384, 600},    // too large for an integer: a string
+        {"window height", 600, 240, 16384, 600},    // 2^32 + 1024, too large for an integer: a string
         {"fullscreen mode", 0, 0, 5, 0},            // "-1" is not an integer setting
         {"fullscreen adapter", 0, 0, 1, 0},         // out of range
         {"fullscreen adapter", 0, 0, 7, 7},
