@@ -155,8 +155,12 @@ std::string cConfig::SerializeText() const
             text += number;
             break;
         case kString:
+            // A line feed ends the line in the file: inside a value it would
+            // cut the value and start a new entry, so it is left out.
             text += " = ";
-            text += entry.text;
+            for (char c : entry.text)
+                if (c != '\n')
+                    text += c;
             break;
         default:
             break;

@@ -18,8 +18,7 @@ void ReleaseSurface(IDirect3DSurface9*& s)
 } // namespace
 
 cRenderTargetTexture::cRenderTargetTexture(UINT width, UINT height, D3DFORMAT format)
-    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr),
-      spare_(nullptr)
+    : cTextureObject(width, height, format), savedtarget_(nullptr), saveddepth_(nullptr), readback_(nullptr)
 {
     IDirect3DDevice9* device = RenderDevice();
     D3DCheck(device ? device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
@@ -33,8 +32,6 @@ cRenderTargetTexture::~cRenderTargetTexture()
     ReleaseSurface(saveddepth_);
     if (readback_)
         readback_->Release();
-    if (spare_)
-        spare_->Release();
 }
 
 void cRenderTargetTexture::BeginRender()
@@ -79,10 +76,6 @@ void cRenderTargetTexture::Lock(void** bits)
         readback_->Release();
         readback_ = nullptr;
     }
-    if (!readback_ && spare_ && spare_->device() == device) {
-        readback_ = spare_;
-        spare_ = nullptr;
-    }
     if (!readback_)
         D3DCheck(device ? device->CreateTexture(width_, height_, 1, 0, format_, D3DPOOL_SYSTEMMEM, &readback_,
                                                 nullptr)
@@ -104,11 +97,8 @@ void cRenderTargetTexture::Lock(void** bits)
 
 void cRenderTargetTexture::Unlock()
 {
-    if (!readback_)
-        return;
-    if (spare_)
-        spare_->Release();
-    spare_ = readback_;
+    if (readback_)
+        readback_->Release();
     readback_ = nullptr;
 }
 

@@ -20,16 +20,14 @@ public:
     void EndRender();
 
     // Copies the target into system memory and locks the copy (rows top
-    // first); Unlock lets the copy go. The copy's memory is kept for the next
-    // Lock while the target lives: a target drawn and read again and again
-    // is not given fresh memory each time.
+    // first); Unlock releases the copy, so a target holds no system-memory
+    // copy of itself between reads.
     void Lock(void** bits) override;
     void Unlock() override;
 
     IDirect3DSurface9* savedtarget_;
     IDirect3DSurface9* saveddepth_;
     IDirect3DTexture9* readback_;   // while locked
-    IDirect3DTexture9* spare_;      // the last copy, unlocked
 };
 
 } // namespace GRAPHICS

@@ -26,6 +26,16 @@ bool Finite(std::initializer_list<float> values)
     return true;
 }
 
+// A value that is not a finite number leaves its field as it was, with a
+// log line naming it; the other values of the packet are still taken.
+void Take(float value, float& field, const char* what)
+{
+    if (std::isfinite(value))
+        field = value;
+    else
+        PROCESSING::LogLine(__FILE__, __LINE__, std::string("Star-base ") + what + " is not a number, kept as it was", 0);
+}
+
 // After a hard-point id when the record says it is mounted.
 struct sMount
 {
@@ -102,34 +112,31 @@ void cStarBaseProcessor::OnPrices(cStarBaseInterface& base, cPacket* packet)
         Drop("prices cut short");
         return;
     }
-    if (!Finite({buy, sell, money})) {
-        Drop("prices are not numbers");
-        return;
-    }
-    base.data->fuelBuyPrice = buy;
-    base.data->fuelSellPrice = sell;
-    base.user->money = money;
+    Take(buy, base.data->fuelBuyPrice, "fuel buying price");
+    Take(sell, base.data->fuelSellPrice, "fuel selling price");
+    Take(money, base.user->money, "money");
 }
 
 void cStarBaseProcessor::OnCommodity(cStarBaseInterface& base, cPacket* packet)
 {
     USERINTERFACE::sCommodityItem item;
-    bool read = USERINTERFACE::sCommodityItem::Read(packet, &item);
+    const bool whole = USERINTERFACE::sCommodityItem::Read(packet, &item);
     DWORD amount = packet->ReadInt();
-    if (packet->Bad()) {
+    if (!whole || packet->Bad()) {
         Drop("commodity cut short");
         return;
     }
-    if (!read) {
-        Drop("commodity prices are not numbers");
-        return;
-    }
+    // The cargo amount is the ship's own and taken whenever the packet is
+    // whole; the price record only when the screens can calculate with it.
     std::map<DWORD, DWORD>& cargo = base.dockedShip->cargo_;
     if (amount == 0)
         cargo.erase(item.id);
     else
         cargo[item.id] = amount;
-    base.data->commodities[item.id] = item;
+    if (item.Calculable())
+        base.data->commodities[item.id] = item;
+    else
+        PROCESSING::LogLine(__FILE__, __LINE__, "Star-base commodity price or mass is not a number, record kept as it was", 0);
     if (base.openMenuId == cStarBaseInterface::MENU_COMMODITIES && base.openMenu)
         USERINTERFACE::RefreshCommodityScreen(base.openMenu.get());
 }
@@ -197,10 +204,7 @@ void cStarBaseProcessor::OnShip(cStarBaseInterface& base, cPacket* packet)
         // Each value stands on its own: one that is not a number leaves its
         // field as it was and the other is still taken. An inverse mass of
         // 0 names no mass at all.
-        if (Finite({total}))
-            base.dockedShip->totalspace_ = total;
-        else
-            PROCESSING::LogLine(__FILE__, __LINE__, "Star-base ship space is not a number, kept as it was", 0);
+        Take(total, base.dockedShip->totalspace_, "ship space");
         float mass = 1.0f / inverse;
         if (Finite({inverse, mass}))
             base.dockedShip->shipmass_ = mass;

@@ -186,26 +186,27 @@ void cStateChangeProcessor::OnUserShip(cPacket* packet)
         Drop("user ship cut short");
         return;
     }
-    // The type picks the hull model from the model table: a type the table
-    // has no slot for is refused before it indexes anything (cut to 16 bits
-    // it would name another hull).
-    if (shiptype >= GRAPHICS::cModelManager::kIndexes) {
-        Drop(("unknown ship type " + std::to_string(shiptype)).c_str());
-        return;
-    }
-    if (!std::isfinite(hullmax) || !std::isfinite(hull)) {
-        Drop("hull is not a number");
-        return;
-    }
     PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
     if (!space || !space->usership_)
         return;   // docked, or before the first state: nothing to apply to
     OBJECTS::cUserShip* ship = space->usership_.get();
-    ship->type_ = shiptype;
-    if (g_resource->models_)
-        ship->model_ = g_resource->models_->GetModel(kShipModels, static_cast<WORD>(shiptype));
-    ship->hullmax_ = hullmax;
-    ship->hull_ = hull;
+    // The type picks the hull model from the model table: a type the table
+    // has no slot for is refused before it indexes anything (cut to 16 bits
+    // it would name another hull). The hull values stand on their own.
+    if (shiptype < GRAPHICS::cModelManager::kIndexes) {
+        ship->type_ = shiptype;
+        if (g_resource->models_)
+            ship->model_ = g_resource->models_->GetModel(kShipModels, static_cast<WORD>(shiptype));
+    } else {
+        PROCESSING::LogLine(__FILE__, __LINE__,
+                            "User ship: unknown ship type " + std::to_string(shiptype) + ", the ship keeps its own", 0);
+    }
+    if (std::isfinite(hullmax) && std::isfinite(hull)) {
+        ship->hullmax_ = hullmax;
+        ship->hull_ = hull;
+    } else {
+        PROCESSING::LogLine(__FILE__, __LINE__, "User ship: hull is not a number, kept as it was", 0);
+    }
 }
 
 void cStateChangeProcessor::OnLoading(cPacket* packet)

@@ -287,8 +287,8 @@ void cStatusProcessor::OnNewShip(cPacket* packet)
         return;
     OBJECTS::cNetworkShip* ship = new OBJECTS::cNetworkShip(id, hull);
     ship->name_ = name;
-    // Stored only; a value that is not a number is kept out all the same.
-    ship->servervalue_ = Finite(value) ? value : 0.0f;
+    // Stored only, as sent.
+    ship->servervalue_ = value;
     universe->networkships_[id] = ship;
 }
 

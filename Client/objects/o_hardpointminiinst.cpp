@@ -1,6 +1,5 @@
 #include "Client/objects/o_hardpointminiinst.h"
 
-#include <cmath>
 #include <utility>
 #include "Client/objects/o_turretminiinst.h"
 #include "Client/processing/p_log.h"
@@ -82,14 +81,6 @@ bool cHardPointMiniInst::Read(NETWORK::cPacket* packet)
     if (packet->Bad()) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Docked hard point record cut short, ignored", 0);
         return false;
-    }
-    const float values[] = {orientation.w, orientation.x, orientation.y, orientation.z,
-                            position.x, position.y, position.z, maxturretsize};
-    for (float v : values) {
-        if (!std::isfinite(v)) {
-            PROCESSING::LogLine(__FILE__, __LINE__, "Docked hard point record with a value that is not a number, ignored", 0);
-            return false;
-        }
     }
     kind_ = kind;
     id_ = id;

@@ -29,9 +29,9 @@ public:
     void SetTurret(cTurretMiniInst* turret);
 
     // 40 bytes, as a ship's hard point: u32 kind, u32 id, orientation w x y
-    // z, position x y z, maximum turret size. A record cut short or with a
-    // value that is not a finite number is refused: false, a log line, and
-    // nothing is changed. The mounted turret is kept.
+    // z, position x y z, maximum turret size. The values are only stored
+    // and kept as sent, whatever they hold. A record cut short is refused:
+    // false, a log line, and nothing is changed. The mounted turret is kept.
     bool Read(NETWORK::cPacket* packet);
 
     DWORD kind_;

@@ -7,6 +7,7 @@
 #include "Client/objects/o_objectlist.h"
 #include "Client/objects/o_hardpoint.h"
 #include "Client/objects/o_missile_projectile.h"
+#include "Client/objects/o_networkship.h"
 #include "Client/objects/o_ship.h"
 #include "Client/objects/o_turret.h"
 #include "Client/objects/o_usership.h"
@@ -78,7 +79,10 @@ void cMissile::Update(float dt, cHardPoint* hardpoint, cShip* target)
     missile->speedlimit_ = ammo_->speed_;
     missile->ownerid_ = owner_->id_;
     missile->targetid_ = target ? target->id_ : 0;
-    missile->hastarget_ = target ? 1 : 0;
+    // Only a network ship is homed on: the player's own ship (a network
+    // ship's launcher firing at the player) carries id 0 here, which would
+    // name network ship 0.
+    missile->hastarget_ = dynamic_cast<cNetworkShip*>(target) ? 1 : 0;
     missile->world_ = m;
     missile->position_ = muzzle_ * m + m;
     missile->world_.SetTranslation(missile->position_);

@@ -141,11 +141,7 @@ bool cVars::SetFloat(const char* name, float value)
 bool cVars::SetString(const char* name, const char* text)
 {
     // Copied first: the argument may be this entry's own text.
-    std::string copy;
-    for (const char* c = text ? text : ""; *c; ++c) {
-        if (*c != '\n')
-            copy += *c;
-    }
+    std::string copy = text ? text : "";
     int index = Find(name, true);
     if (index < 0)
         return false;

@@ -38,10 +38,9 @@ public:
     bool SetNone(const char* name);
     bool SetInt(const char* name, int value);
     bool SetFloat(const char* name, float value);
-    // The text is kept as written, except for line feeds, which are left
-    // out: in the file a line feed ends the line, so it would cut the value
-    // and start a new entry. (Reading the file back drops blanks at either
-    // end of a value, as for any value in the file.)
+    // The text is kept as given. (The settings file leaves line feeds out
+    // of a value it writes, and reading it back drops blanks at either end
+    // of a value, as for any value in the file.)
     bool SetString(const char* name, const char* text);
 
     void Clear();

@@ -18,11 +18,13 @@ bool sCommodityItem::Read(NETWORK::cPacket* packet, sCommodityItem* out)
     item.massPerUnit = packet->ReadFloat();
     if (packet->Bad())
         return false;
-    for (float f : {item.buyingPrice, item.sellingPrice, item.uapbValue, item.uapsValue, item.massPerUnit})
-        if (!std::isfinite(f))
-            return false;
     *out = item;
     return true;
+}
+
+bool sCommodityItem::Calculable() const
+{
+    return std::isfinite(buyingPrice) && std::isfinite(sellingPrice) && std::isfinite(massPerUnit);
 }
 
 } // namespace USERINTERFACE

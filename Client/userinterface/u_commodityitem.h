@@ -11,9 +11,14 @@ struct sCommodityItem
 {
     static constexpr DWORD kWireSize = 32;
 
-    // The record's fields into `out`. A record cut short or with a value that
-    // is not a finite number leaves `out` as it was and answers false.
+    // The record's fields into `out`, kept as sent. A record cut short
+    // leaves `out` as it was and answers false.
     static bool Read(NETWORK::cPacket* packet, sCommodityItem* out);
+
+    // Whether the values the trading screens calculate with (the two prices
+    // and the mass per unit) are finite numbers. The UAPB and UAPS values
+    // are only shown and may hold anything.
+    bool Calculable() const;
 
     DWORD id = 0;              // atomic number
     DWORD uobValue = 6332;     // shown only in column "UOB"

@@ -1,7 +1,7 @@
 #include "Client/userinterface/u_usershipdiscription.h"
 
 #include <cmath>
-#include "Client/objects/o_shipdescription.h"
+#include "Client/graphics/g_modelmanager.h"
 #include "Shared/network/n_packet.h"
 
 namespace USERINTERFACE {
@@ -16,8 +16,7 @@ bool cUserShipDiscription::Read(NETWORK::cPacket* packet, cUserShipDiscription* 
     for (float& v : ship.values)
         v = packet->ReadFloat();
     ship.previewDistance = packet->ReadFloat();
-    if (packet->Bad() || ship.shipType >= OBJECTS::cShipDescription::kShipTypeCount ||
-        !std::isfinite(ship.previewDistance))
+    if (packet->Bad() || ship.shipType >= GRAPHICS::cModelManager::kIndexes || !std::isfinite(ship.previewDistance))
         return false;
     *out = ship;
     return true;

@@ -18,7 +18,7 @@ namespace {
 const char* const kDisconnected = "failed!\r\n\xAB Disconnected from server";
 const char* const kClosed = "\r\n\xAB Disconnected from server.";
 const std::string kConnecting = "\r\n----------------------------------\r\n\xBB Connecting to\r\n  ";
-const char* const kBadPort = "\r\n----------------------------------\r\n\xAB Server port \"%d\" is not a number from 1 to 65535.";
+const char* const kBadPort = "\r\n----------------------------------\r\n\xAB Server port \"%d\" is not a number from 0 to 65535.";
 const char* const kFailed = "failed!";
 const char* const kDone = "done.";
 const char* const kVerifying = "\r\n\xBB Verifying version...";

@@ -315,6 +315,10 @@ TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
          {1, 2, 0.5f, 0.25f, 7, 30.0f, 4.0f, 60.0f},
          {{2, KEPT}, {3, KEPT}, {5, KEPT}, {6, REFUSED}, {7, REFUSED}},
          [](NETWORK::cPacket* p) { cAmmo r; return r.Read(p) && r.count_ == 7; }},
+        {"docked hard point",
+         {0, 4, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 1.0f},
+         {{2, KEPT}, {3, KEPT}, {4, KEPT}, {5, KEPT}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}},
+         [](NETWORK::cPacket* p) { cHardPointMiniInst r; return r.Read(p) && r.id_ == 4; }},
     };
     for (const sCase& c : cases) {
         NETWORK::cPacket good = Words(c.words);
@@ -331,15 +335,10 @@ TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
     }
 }
 
-// Mounts and hulls are placed and drawn with every value they carry.
-TEST(EquipmentRecords, MountAndHullValuesThatAreNotNumbersAreRefused)
+// A hull's preview is drawn with every value it carries.
+TEST(EquipmentRecords, HullValuesThatAreNotNumbersAreRefused)
 {
     for (float bad : {kNaN, kInf}) {
-        NETWORK::cPacket ph = Words({0, 4, 1.0f, 0.0f, 0.0f, 0.0f, bad, 0.0f, 0.0f, 1.0f});
-        cHardPointMiniInst h;
-        EXPECT_FALSE(h.Read(&ph));
-        EXPECT_EQ(h.id_, 0u);
-
         NETWORK::cPacket ps(5);
         ps.AppendString("Bad");
         ps.AppendInt(0);

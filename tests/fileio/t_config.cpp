@@ -92,15 +92,16 @@ TEST(Config, ParseClassifiesValues)
 TEST(Config, ValuesAreKeptAsWrittenThroughSaveAndReload)
 {
     // A value that is not only digits (and one '.') is a string, kept as
-    // written whatever characters it holds; only a line feed, which the file
-    // cannot hold inside a value, is left out when the program sets one.
-    // Loaded (or set), saved and loaded again, the table is the same.
+    // written whatever characters it holds. A value the program sets is held
+    // as given; only the file leaves out a line feed, which it cannot hold
+    // inside a value. Saved and loaded again, the table is what was saved.
     struct sCase {
         const char* line;   // parsed, or
         const char* set;    // set with SetString
         bool isint;
         bool hastext;
         std::string text;
+        const char* fromfile = nullptr;   // when the saved value reads back otherwise
     };
     const sCase cases[] = {
         {"a = 1\t2", nullptr, false, true, "1\t2"},
@@ -111,9 +112,9 @@ TEST(Config, ValuesAreKeptAsWrittenThroughSaveAndReload)
         {"a = x\ry", nullptr, false, true, "x\ry"},
         {"a = \t \r", nullptr, false, false, ""},
         {"a = 12\t\r", nullptr, true, false, ""},
-        {nullptr, "x\ny = 1\nb = 2", false, true, "xy = 1b = 2"},
+        {nullptr, "x\ny = 1\nb = 2", false, true, "x\ny = 1\nb = 2", "xy = 1b = 2"},
         {nullptr, "1\t2", false, true, "1\t2"},
-        {nullptr, "one\r\ntwo", false, true, "one\rtwo"},
+        {nullptr, "one\r\ntwo", false, true, "one\r\ntwo", "one\rtwo"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.line ? c.line : c.set);
@@ -132,7 +133,7 @@ TEST(Config, ValuesAreKeptAsWrittenThroughSaveAndReload)
             sAnswer answer = Ask(*config, "a");
             EXPECT_EQ(answer.isint, c.isint);
             EXPECT_EQ(answer.hastext, c.hastext);
-            EXPECT_EQ(answer.text, c.text);
+            EXPECT_EQ(answer.text, config == &reloaded && c.fromfile ? c.fromfile : c.text);
         }
     }
 }
@@ -236,6 +237,9 @@ TEST(Config, SaveAndLoadKeepTheKindOfEachValue)
         config.SetString("login username", "pilot");
         config.SetString("digits", "007");
         config.SetString("line breaks", "one\r\ntwo\nthree");
+        std::string held;
+        EXPECT_TRUE(config.GetString("line breaks", &held));
+        EXPECT_EQ(held, "one\r\ntwo\nthree");
         config.SetInt("server port", 8008);
         config.SetInt("negative", -12);
         config.SetFloat("ratio", 0.25f);
@@ -323,7 +327,7 @@ TEST(Config, FailedSaveKeepsTheOldFile)
 TEST(Config, CheckedIntegerSettings)
 {
     FILEIO::cConfig config;
-    config.Parse("window width = 1024\r\nwindow height = 99999999\r\nfullscreen mode = -1\r\n"
+    config.Parse("window width = 1024\r\nwindow height = 4294968320\r\nfullscreen mode = -1\r\n"
                  "fullscreen adapter = 7\r\n", false);
     struct sCase {
         const char* name;
@@ -331,7 +335,7 @@ TEST(Config, CheckedIntegerSettings)
     };
     const sCase cases[] = {
         {"window width", 800, 320, 16384, 1024},
-        {"window height", 600, 240, 16384, 600},    // too large for an integer: a string
+        {"window height", 600, 240, 16384, 600},    // 2^32 + 1024, too large for an integer: a string
         {"fullscreen mode", 0, 0, 5, 0},            // "-1" is not an integer setting
         {"fullscreen adapter", 0, 0, 1, 0},         // out of range
         {"fullscreen adapter", 0, 0, 7, 7},

@@ -179,6 +179,16 @@ TEST(RenderTargetTexture, DrawsIntoItselfAndReadsBackTopRowFirst)
     EXPECT_EQ(p[1 * 32 + 2], 0xFF);     // row 1
     EXPECT_EQ(p[2 * 32 + 2], 0x00);     // row 2: cleared
     EXPECT_EQ(p[7 * 32 + 2], 0x00);
+    // Unlock lets the copy go: the reference taken here is the last one.
+    IDirect3DTexture9* copy = target.readback_;
+    ASSERT_NE(copy, nullptr);
+    copy->AddRef();
     target.Unlock();
     EXPECT_EQ(target.readback_, nullptr);
+    EXPECT_EQ(copy->Release(), 0u);
+
+    // The next read makes a copy of its own.
+    target.Lock(&bits);
+    EXPECT_EQ(static_cast<const uint8_t*>(bits)[2], 0xFF);
+    target.Unlock();
 }

@@ -349,8 +349,8 @@ TEST_F(LoaderStep, PortSetting)
     const auto connecting = [&](int port) { return head + "\xBB Connecting to\r\n  127.0.0.1:" + std::to_string(port) + "..."; };
     struct { const char* name; bool integer; int port; const char* text; std::string status; } cases[] = {
         {"port 0", true, 0, nullptr, connecting(0) + "failed!"},
-        {"above 65535", true, 65536, nullptr, refused + "65536\" is not a number from 1 to 65535."},
-        {"negative", true, -1, nullptr, refused + "-1\" is not a number from 1 to 65535."},
+        {"above 65535", true, 65536, nullptr, refused + "65536\" is not a number from 0 to 65535."},
+        {"negative", true, -1, nullptr, refused + "-1\" is not a number from 0 to 65535."},
         {"text", false, 0, "abc", connecting(8008)},
         {"absent", false, 0, nullptr, connecting(8008)},
     };

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "Client/graphics/g_modelmanager.h"
 #include "Client/network/n_starbaseprocessor.h"
 #include "Client/objects/o_hardpointminiinst.h"
 #include "Client/objects/o_turretminiinst.h"
@@ -28,7 +29,10 @@ struct cMessage
     cMessage& S(const char* v) { packet.AppendString(v); return *this; }
     cMessage& Zeros(DWORD n) { for (DWORD i = 0; i < n; ++i) packet.AppendByte(0); return *this; }
     // Commodity record: id, three u32, five f32.
-    cMessage& Commodity(DWORD id, float buying) { return I(id).I(6332).I(10000).F(buying).F(20).F(12).F(15).F(4); }
+    cMessage& Commodity(DWORD id, float buying, float selling = 20, float uapb = 12, float uaps = 15, float mass = 4)
+    {
+        return I(id).I(6332).I(10000).F(buying).F(selling).F(uapb).F(uaps).F(mass);
+    }
     // Hard point: kind, id, orientation, position, maximum turret size.
     cMessage& HardPoint(DWORD id) { return I(0).I(id).F(1).F(0).F(0).F(0).F(0).F(0).F(0).F(10); }
     // Turret: type, id, index.
@@ -78,6 +82,81 @@ TEST_F(StarBaseProcessorTest, CommodityUpdatesCargoThenPrice)
     Send(cMessage(1).Commodity(8, 3).I(40));
     EXPECT_EQ(cargo.at(8), 40u);
     EXPECT_EQ(Base().data->commodities.at(8).massPerUnit, 4.0f);
+}
+
+// A value only shown (UAPB, UAPS) is kept as sent; one the screens calculate
+// with keeps the record out. The cargo amount is taken either way.
+TEST_F(StarBaseProcessorTest, CommodityValuesAreRefusedOnlyWhereTheyAreCalculatedWith)
+{
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct sCase
+    {
+        const char* what;
+        float buying, selling, uapb, uaps, mass;
+        bool taken;
+    } cases[] = {
+        {"UAPB not a number", 3, 20, kNaN, 15, 4, true},
+        {"UAPS infinite", 3, 20, 12, kInf, 4, true},
+        {"buying price not a number", kNaN, 20, 12, 15, 4, false},
+        {"selling price infinite", 3, kInf, 12, 15, 4, false},
+        {"mass per unit not a number", 3, 20, 12, 15, kNaN, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& commodities = Base().data->commodities;
+        commodities.clear();
+        Ship().cargo_.clear();
+        Send(cMessage(1).Commodity(8, c.buying, c.selling, c.uapb, c.uaps, c.mass).I(40));
+        EXPECT_EQ(Ship().cargo_[8], 40u);
+        ASSERT_EQ(commodities.count(8), c.taken ? 1u : 0u);
+        if (!c.taken)
+            continue;
+        const USERINTERFACE::sCommodityItem& item = commodities.at(8);
+        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        EXPECT_TRUE(same(item.uapbValue, c.uapb));
+        EXPECT_TRUE(same(item.uapsValue, c.uaps));
+    }
+}
+
+// The fuel prices and the money each stand on their own.
+TEST_F(StarBaseProcessorTest, PricesAreTakenEachOnItsOwn)
+{
+    struct sCase
+    {
+        float buy, sell, money;
+    } cases[] = {{kNaN, 1.5f, 500}, {2.5f, kNaN, 500}, {2.5f, 1.5f, kNaN}};
+    for (const sCase& c : cases) {
+        auto& base = Base();
+        base.data->fuelBuyPrice = 7;
+        base.data->fuelSellPrice = 7;
+        base.user->money = 7;
+        Send(cMessage(0).F(c.buy).F(c.sell).F(c.money));
+        EXPECT_FLOAT_EQ(base.data->fuelBuyPrice, std::isnan(c.buy) ? 7 : c.buy);
+        EXPECT_FLOAT_EQ(base.data->fuelSellPrice, std::isnan(c.sell) ? 7 : c.sell);
+        EXPECT_FLOAT_EQ(base.user->money, std::isnan(c.money) ? 7 : c.money);
+    }
+}
+
+// A ship kept at the station is listed with any type the model table holds
+// a preview for; only a type past the table is refused.
+TEST_F(StarBaseProcessorTest, DockedShipsOfEveryTypeTheModelTableHoldsAreListed)
+{
+    const DWORD past = GRAPHICS::cModelManager::kIndexes;
+    struct sCase
+    {
+        DWORD type;
+        bool listed;
+    } cases[] = {{0, true}, {3, true}, {4, true}, {past - 1, true}, {past, false}, {0xFFFFFFFFu, false}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto& ships = Base().dockedShips;
+        ships.clear();
+        Send(cMessage(4).B(2).B(1).B(0).S("Kept").I(c.type).I(80).F(0).F(0).F(0).F(0).F(10));
+        ASSERT_EQ(ships.size(), c.listed ? 1u : 0u);
+        if (c.listed) {
+            EXPECT_EQ(ships.front().shipType, c.type);
+        }
+    }
 }
 
 TEST_F(StarBaseProcessorTest, CommodityRecordRebuildsTheOpenCommodityTable)
@@ -218,10 +297,8 @@ TEST_F(StarBaseProcessorTest, UnusablePacketsChangeNothing)
     base.verifying = 1;
 
     std::vector<cMessage> bad;
-    bad.push_back(cMessage(0).F(2).F(kNaN).F(1));
     bad.push_back(cMessage(0).F(2).F(2));
     bad.push_back(cMessage(1).Commodity(8, 3));                    // no amount
-    bad.push_back(cMessage(1).Commodity(8, kNaN).I(0));
     bad.push_back(cMessage(2).I(1));
     bad.push_back(cMessage(4).B(0).S("Hauler").I(9).F(1).F(2).F(3).F(4).F(5).F(30));   // no such hull
     bad.push_back(cMessage(4).B(2).B(1).B(9).S("Spare").I(1));

@@ -1,5 +1,6 @@
 // Packet type 2: the world in space kept in step with the server.
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include "Client/graphics/g_particlesystem.h"
 #include "Client/objects/o_ammo.h"
@@ -161,6 +162,20 @@ TEST_F(ProcsFixture, StatusPacketsOutsideSpaceAreIgnored)
     Server(Out(2, 0).i(1).m(Movement(cVector3(1, 2, 3))).i(0));
     Server(Out(2, 5).Cut(3));
     EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+// The server value of a new ship is only stored: kept as sent.
+TEST_F(ProcsFixture, NewShipsServerValueIsKeptAsSent)
+{
+    const float values[] = {kNaN, kInf, -kInf, 3.5f};
+    for (DWORD id = 0; id < std::size(values); ++id) {
+        SCOPED_TRACE(id);
+        Server(Out(2, 5).i(id).i(0).s("pilot").f(values[id]));
+        ASSERT_NE(Ship(id), nullptr);
+        const float kept = Ship(id)->servervalue_;
+        EXPECT_TRUE(kept == values[id] || (std::isnan(kept) && std::isnan(values[id])));
+    }
     EXPECT_TRUE(TakeLog().empty());
 }
 

@@ -373,8 +373,8 @@ TEST_F(UserShipFixture, TheServerSetsTypeHullAndTankLevelsOfTheShipInSpace)
 }
 
 // Every hull the model table has a slot for is taken with its model; a type
-// past the table changes nothing, not even the hull of the same packet.
-TEST_F(UserShipFixture, EveryShipTypeTheModelTableHoldsIsTaken)
+// past the table is refused alone: the hull of the same packet is taken.
+TEST_F(UserShipFixture, EveryShipTypeTheModelTableHoldsIsTakenAndTheHullAlways)
 {
     resource.models_.reset(new GRAPHICS::cModelManager());
     for (WORD i = 0; i < GRAPHICS::cModelManager::kIndexes; ++i)
@@ -400,7 +400,7 @@ TEST_F(UserShipFixture, EveryShipTypeTheModelTableHoldsIsTaken)
         const DWORD type = c.taken ? c.type : 1;
         EXPECT_EQ(ship.type_, type);
         EXPECT_EQ(ship.model_, resource.models_->models_[0][type]);
-        EXPECT_EQ(ship.hullmax_, c.taken ? 300.0f : 1.0f);
-        EXPECT_EQ(ship.hull_, c.taken ? 250.0f : 1.0f);
+        EXPECT_EQ(ship.hullmax_, 300.0f);
+        EXPECT_EQ(ship.hull_, 250.0f);
     }
 }

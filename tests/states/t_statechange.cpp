@@ -183,8 +183,8 @@ TEST_F(HandshakeFixture, DockedTankLevelReachesTheDockedShip)
     EXPECT_EQ(docked->starbase_->dockedShip->tanks_.front().level_, 1.0f);
 }
 
-// Damaged or unusable packets change nothing and each leaves one line in
-// the log saying why.
+// Damaged packets change nothing, and a value that cannot be used is left
+// out; each leaves one line in the log saying why.
 TEST_F(HandshakeFixture, UnusablePacketsAreLoggedAndDropped)
 {
     const char* logname = "t_statechange_drops.log";

@@ -278,18 +278,36 @@ TEST_F(LauncherFixture, CatalogueNamesTheEmptiedAmmunition)
 
 TEST_F(LauncherFixture, MissileWithoutANetworkShipTargetFliesStraight)
 {
-    // No target, though network ship 0 is there; then the id of the
-    // player's own ship, which is no network ship (as when a network ship's
-    // launcher fires at the player).
+    // Network ship 0 is there throughout. The player's launcher fires with
+    // no target; then another player's launcher fires at the player, whose
+    // own ship also has id 0 but is no network ship.
     world.AddShip(0, cVector3(30, 40, 200), nullptr, cVector3(0, -100, 0));
-    for (DWORD targetid : {0u, 1u}) {
-        world.Universe().Clear();
-        launcher->cooldown_ = 0.0f;
-        world.User().ammo_.front().count_ = 5;
-        launcher->Update(0.01f, hardpoint, nullptr);
-        ASSERT_EQ(Missiles().size(), 1u);
-        cMissile_Projectile* m = Missiles()[0];
-        m->targetid_ = targetid;
+    world.User().id_ = 0;
+    OBJECTS::cNetworkShip* other = world.AddShip(5, cVector3(0, 0, 50));
+    other->ammo_ = world.User().ammo_;
+    OBJECTS::cWeaponBase* theirs = OBJECTS::CreateWeapon(WEAPONTEST::Launcher(), other);
+    cWorld::Mount(*other, theirs);
+    theirs->ammo_ = &other->ammo_.front();
+    theirs->trigger_ = 1;
+    other->targetmode_ = OBJECTS::cShip::TARGET_USERSHIP;
+    // Ahead of the other ship, within its turret's reach.
+    cWorld::Place(world.User(), cVector3(30, 40, 250));
+
+    struct sShot
+    {
+        const char* what;
+        OBJECTS::cShip* owner;
+    };
+    for (const sShot& shot : {sShot{"no target", &world.User()}, sShot{"at the player", other}}) {
+        SCOPED_TRACE(shot.what);
+        const size_t before = Missiles().size();
+        if (shot.owner == other)
+            other->UpdateTurrets(0.01f);
+        else
+            launcher->Update(0.01f, hardpoint, nullptr);
+        ASSERT_EQ(Missiles().size(), before + 1);
+        cMissile_Projectile* m = Missiles().back();
+        EXPECT_EQ(m->ownerid_, shot.owner->id_);
         const cVector3 v = m->velocity_;
         for (int i = 0; i < 20; ++i)
             m->Update(0.05f);
