@@ -11,6 +11,7 @@
 # movement report from space reaches the server. Run it several times (and
 # against another build's runtime folder in turn) for a figure.
 set -u
+source "$(dirname "$0")/launcher-keys.sh"
 rundir=$(cd "$1" && pwd)
 work=$2
 title="Kestrelon v0.0.1.50"
@@ -65,18 +66,9 @@ launcher_shown() {
 until_ok 120 launcher_shown || fail "no launcher window: $(cat client.out)"
 shown=$(now)
 
-# No window manager: the launcher gets the keyboard by hand. From the row of
-# tabs, Tab enters the Connect page: address, port, then user name.
+# No window manager: the launcher gets the keyboard by hand.
 xdotool windowfocus "$launcher" 2>/dev/null
-xdotool mousemove --window "$launcher" 345 20 click 1
-sleep 0.3
-xdotool key Tab Tab Tab
-sleep 0.2
-xdotool key ctrl+a
-xdotool type --delay 20 demo
-xdotool key Tab
-xdotool type --delay 20 demo
-sleep 0.3
+type_demo_account "$launcher"
 connect=$(now)
 xdotool key Return
 until_ok 120 grep -q 'in space' server.log || fail "never in space: $(cat server.log)"

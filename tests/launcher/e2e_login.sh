@@ -31,6 +31,8 @@ work=$2
 mode=${3:-}
 title="Kestrelon v0.0.1.50"
 
+source "$(dirname "$0")/../../tools/launcher-keys.sh"
+
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 2
@@ -166,20 +168,7 @@ xdotool mousemove --window "$launcher" 380 232 click 1
 sleep 0.5
 grep -q connected server.log && fail "connected from the Video tab: $(cat server.log)"
 kill -0 "$client" 2>/dev/null || fail "Escape in the open list closed the launcher"
-xdotool mousemove --window "$launcher" 345 20 click 1
-sleep 0.3
-# From the row of tabs Tab enters the page: address, then port, then user
-# name.
-xdotool key Tab Tab Tab
-sleep 0.2
-
-# The user name field has the focus; replace its text, then Tab to the
-# password (Tab selects the whole field) and replace that.
-xdotool key ctrl+a
-xdotool type --delay 20 demo
-xdotool key Tab
-xdotool type --delay 20 demo
-sleep 0.3
+type_demo_account "$launcher"
 shot launcher.png
 xdotool key Return
 
