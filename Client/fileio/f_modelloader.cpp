@@ -111,11 +111,9 @@ void ReadMaterial(cReader& in, GRAPHICS::cMaterial& material)
     // large runs into the end of the file rather than into memory.
     for (DWORD k = 0; k < descs && !in.Failed(); ++k) {
         GRAPHICS::cShaderDesc d;
+        // A shader number no shader has is kept: such a description draws
+        // nothing (LoadFile logs it once).
         d.shader_ = in.U32("shader number");
-        if (!in.Failed() && d.shader_ >= GRAPHICS::cShaderManager::kMaxShaders) {
-            in.Fail("shader number " + std::to_string(d.shader_) + " out of range");
-            return;
-        }
         d.technique_ = in.Name("technique name", cModelLoader::kMaxNameBytes);
         const DWORD prams = in.U32("parameter count");
         for (DWORD p = 0; p < prams && !in.Failed(); ++p) {
@@ -184,11 +182,12 @@ bool Parse(cReader& in, GRAPHICS::cBasicModel& m)
         if (m.Index(k) >= m.vertexcount_)
             return in.Fail("index " + std::to_string(m.Index(k)) + " of triangle " + std::to_string(k / 3) +
                            " beyond the " + std::to_string(m.vertexcount_) + " vertices");
+    // A range's triangles are read when it is drawn and batched. Its vertex
+    // window is only a hint to the draw call and is taken as it stands.
     for (DWORD r = 0; r < m.rangecount_; ++r) {
         const GRAPHICS::sAttributeRange& range = m.ranges_[r];
-        if (uint64_t(range.facestart) + range.facecount > m.trianglecount_ ||
-            uint64_t(range.vertexstart) + range.vertexcount > m.vertexcount_)
-            return in.Fail("range " + std::to_string(r) + " beyond the triangles or vertices");
+        if (uint64_t(range.facestart) + range.facecount > m.trianglecount_)
+            return in.Fail("range " + std::to_string(r) + " beyond the triangles");
     }
 
     for (DWORD r = 0; r < m.rangecount_ && !in.Failed(); ++r) {
@@ -245,6 +244,12 @@ GRAPHICS::cBasicModel* cModelLoader::LoadFile(const char* path)
         PROCESSING::LogLine(__FILE__, __LINE__, "Model file " + name + " refused: " + in.Error());
         return nullptr;
     }
+    for (size_t r = 0; r < model->materials_.size(); ++r)
+        for (const GRAPHICS::cShaderDesc& d : model->materials_[r].descs_)
+            if (d.shader_ >= GRAPHICS::cShaderManager::kMaxShaders)
+                PROCESSING::LogLine(__FILE__, __LINE__,
+                                    "Model file " + name + ": material " + std::to_string(r) + " names shader number " +
+                                        std::to_string(d.shader_) + ", which is out of range; it draws nothing");
     ComputeTangents(model.get());
     CreateBuffers(model.get());
     return model.release();

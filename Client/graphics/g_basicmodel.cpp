@@ -177,7 +177,9 @@ void cBasicModel::DrawMaterials(const sDrawSpace& space, const std::vector<cShad
     PROCESSING::cResource* r = PROCESSING::g_resource;
     for (DWORD i = 0; i < rangecount_ && i < materials_.size(); ++i) {
         for (const cShaderDesc& d : materials_[i].descs_) {
-            cShader* shader = r->shaders_->GetShader(d.shader_);
+            cShader* shader = ShaderOf(d);
+            if (!shader)
+                continue;
             if (shader->effect_ && !shader->effect_->File().FindTechnique(d.technique_)) {
                 Report(d.technique_);
                 continue;
@@ -290,13 +292,19 @@ bool cBasicModel::MakeBatchCorners()
     return true;
 }
 
+cShader* cBasicModel::ShaderOf(const cShaderDesc& desc)
+{
+    if (desc.shader_ >= cShaderManager::kMaxShaders)
+        return nullptr;
+    return PROCESSING::g_resource->shaders_->GetShader(desc.shader_);
+}
+
 bool cBasicModel::ReadsTangents()
 {
-    PROCESSING::cResource* r = PROCESSING::g_resource;
     for (const cMaterial& material : materials_) {
         for (const cShaderDesc& d : material.descs_) {
-            cShader* shader = r->shaders_->GetShader(d.shader_);
-            if (!shader->effect_)
+            cShader* shader = ShaderOf(d);
+            if (!shader || !shader->effect_)
                 continue;
             for (const auto& block : shader->effect_->File().blocks)
                 if (block.second.code.find("a_Tangent") != std::string::npos ||
@@ -310,11 +318,10 @@ bool cBasicModel::ReadsTangents()
 template <class TEST>
 bool cBasicModel::EveryPass(TEST test)
 {
-    PROCESSING::cResource* r = PROCESSING::g_resource;
     for (DWORD i = 0; i < rangecount_ && i < materials_.size(); ++i) {
         for (const cShaderDesc& d : materials_[i].descs_) {
-            cShader* shader = r->shaders_->GetShader(d.shader_);
-            if (!shader->effect_)
+            cShader* shader = ShaderOf(d);
+            if (!shader || !shader->effect_)
                 continue;   // draws nothing
             const D3DX::sEffectTechnique* technique = shader->effect_->File().FindTechnique(d.technique_);
             if (!technique)

@@ -53,6 +53,9 @@ private:
     // corners_ from the index array, once; false when a range or an index
     // lies outside the model.
     bool MakeBatchCorners();
+    // The description's shader; null for a number no shader has (logged
+    // when the model was loaded), which draws nothing.
+    cShader* ShaderOf(const cShaderDesc& desc);
     // Whether an effect of the materials reads tangents or binormals.
     bool ReadsTangents();
     // Whether every pass of the materials' techniques meets `test`.

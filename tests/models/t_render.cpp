@@ -173,3 +173,51 @@ TEST(ModelRender, NamesTheEffectDoesNotDeclareAreSkippedAndLoggedOnce)
     EXPECT_EQ(s.app.LogCount("\"NoSuchTexture\""), 1);
     EXPECT_EQ(s.app.LogCount("\"NoSuchTechnique\""), 1);
 }
+
+TEST(ModelRender, ARangeWhoseVertexWindowIsOffStillDraws)
+{
+    // The window (first vertex, vertex count) is only a hint to the draw
+    // call; the triangles and their indices decide what is drawn.
+    cScene s;
+    ASSERT_TRUE(s.app.ok());
+    s.kmf.ranges[3] = 0xFFFFFFFFu;   // range 0: first vertex far past the end
+    s.kmf.ranges[5 + 4] = 1000;      // range 1: more vertices than there are
+    std::unique_ptr<cBasicModel> m = s.Load();
+    ASSERT_TRUE(m) << s.app.Log();
+    s.Draw(m.get());
+    ExpectColour(s.left, 255, 0, 0, "range 0");
+    ExpectColour(s.right, 0, 255, 0, "range 1");
+    EXPECT_EQ(s.app.LogCount("Model file"), 0) << s.app.Log();
+}
+
+TEST(ModelRender, AShaderNumberNoShaderHasDrawsNothingAndIsLoggedOnceAtLoad)
+{
+    cScene s;
+    ASSERT_TRUE(s.app.ok());
+    // Range 0 has a second description without a shader; range 1 has only
+    // such a description.
+    s.kmf.materials[0].push_back(sKmfDesc());
+    s.kmf.materials[0][1].shader = 0xFFFFFFFFu;
+    s.kmf.materials[1][0].shader = 65535;
+    std::unique_ptr<cBasicModel> m = s.Load();
+    ASSERT_TRUE(m) << s.app.Log();
+    EXPECT_EQ(m->materials_[1].descs_[0].shader_, 65535u);
+    EXPECT_EQ(s.app.LogCount("shader number 4294967295, which is out of range; it draws nothing"), 1) << s.app.Log();
+    EXPECT_EQ(s.app.LogCount("shader number 65535, which is out of range; it draws nothing"), 1) << s.app.Log();
+    const std::string atload = s.app.Log();
+
+    for (int frame = 0; frame < 3; ++frame)
+        s.Draw(m.get());
+    ExpectColour(s.left, 255, 0, 0, "range 0 with its own shader");
+    ExpectColour(s.right, 0, 0, 0, "range 1 draws nothing");
+    // Two copies go through the batch, which asks the effects of every
+    // description what they need.
+    MATH::cMatrix a, b;
+    b.SetTranslation(MATH::cVector3(0, 0, 5));
+    s.app.render().BeginRender();
+    s.app.device()->BeginScene();
+    m->RenderBatch({&a, &b});
+    s.app.render().EndRender();
+    s.app.device()->EndScene();
+    EXPECT_EQ(s.app.Log(), atload) << "nothing more is logged while drawing";
+}
