@@ -58,13 +58,15 @@ std::uint8_t SegmentIntersectsBox(cVector3 start, cVector3 displacement, cVector
     const cVector3 m = start + w;
     const cVector3 aw(std::fabs(w.x), std::fabs(w.y), std::fabs(w.z));
 
-    if (std::fabs(m.x) > e.x + aw.x) return BOX_NO_OVERLAP;
-    if (std::fabs(m.y) > e.y + aw.y) return BOX_NO_OVERLAP;
-    if (std::fabs(m.z) > e.z + aw.z) return BOX_NO_OVERLAP;
+    // Each test states what overlap requires, so a value that is not a
+    // number overlaps nothing.
+    if (!(std::fabs(m.x) <= e.x + aw.x)) return BOX_NO_OVERLAP;
+    if (!(std::fabs(m.y) <= e.y + aw.y)) return BOX_NO_OVERLAP;
+    if (!(std::fabs(m.z) <= e.z + aw.z)) return BOX_NO_OVERLAP;
 
-    if (std::fabs(w.y * m.z - w.z * m.y) > e.y * aw.z + e.z * aw.y) return BOX_NO_OVERLAP;
-    if (std::fabs(w.z * m.x - w.x * m.z) > e.x * aw.z + e.z * aw.x) return BOX_NO_OVERLAP;
-    if (std::fabs(w.x * m.y - w.y * m.x) > e.x * aw.y + e.y * aw.x) return BOX_NO_OVERLAP;
+    if (!(std::fabs(w.y * m.z - w.z * m.y) <= e.y * aw.z + e.z * aw.y)) return BOX_NO_OVERLAP;
+    if (!(std::fabs(w.z * m.x - w.x * m.z) <= e.x * aw.z + e.z * aw.x)) return BOX_NO_OVERLAP;
+    if (!(std::fabs(w.x * m.y - w.y * m.x) <= e.x * aw.y + e.y * aw.x)) return BOX_NO_OVERLAP;
     return BOX_OVERLAP;
 }
 

@@ -11,6 +11,8 @@ using MATH::sPlane;
 namespace {
 
 const float kPi = 3.14159265358979f;
+const float kNaN = std::nanf("");
+const float kInf = INFINITY;
 
 float Side(const sPlane& p, const cVector3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
 
@@ -164,6 +166,11 @@ TEST(Visibility, SegmentAgainstBox)
         {{0, 3.5f, -1}, {0, -4.5f, 4.5f}, unit, MATH::BOX_NO_OVERLAP, "y-z diagonal past the edge"},
         {{-1, 0, 3.5f}, {4.5f, 0, -4.5f}, unit, MATH::BOX_NO_OVERLAP, "z-x diagonal past the edge"},
         {{-10, 2.5f, 0}, {20, 0, 0}, {1, 3, 1}, MATH::BOX_OVERLAP, "half extents per axis"},
+        // A value that is not a number overlaps nothing.
+        {{kNaN, 0, 0}, {20, 0, 0}, unit, MATH::BOX_NO_OVERLAP, "start not a number"},
+        {{-10, 0, 0}, {20, kNaN, 0}, unit, MATH::BOX_NO_OVERLAP, "displacement not a number"},
+        {{-10, 0, 0}, {20, 0, 0}, {1, 1, kNaN}, MATH::BOX_NO_OVERLAP, "half extent not a number"},
+        {{-kInf, 0, 0}, {kInf, 0, 0}, unit, MATH::BOX_NO_OVERLAP, "infinite start and displacement"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MATH::SegmentIntersectsBox(c.start, c.disp, c.half), c.expect) << c.what;

@@ -119,6 +119,19 @@ TEST_F(ProjectileFixture, MovingAndTurnedShipsAreTestedInTheirOwnFrame)
     EXPECT_NEAR(hit.t, 0.5, 1e-5);   // they meet half way
 }
 
+TEST_F(ProjectileFixture, APathThatIsNotANumberHitsNoShip)
+{
+    world.AddShip(7, cVector3(0, 0, 10), world.Keep(WEAPONTEST::Plate(2)));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    MATH::cCollisionelement hit(0, 0, 0, 0, 0);
+    OBJECTS::cShip* ship = nullptr;
+    EXPECT_FALSE(Shoot(cVector3(nan, 0.5f, 0), cVector3(0, 0, 20), 1.0f, &hit, &ship));
+    EXPECT_FALSE(Shoot(cVector3(0.5f, 0.5f, 0), cVector3(0, nan, 20), 1.0f, &hit, &ship));
+    EXPECT_FALSE(Shoot(cVector3(0.5f, 0.5f, 0), cVector3(0, 0, 20), nan, &hit, &ship));
+    EXPECT_EQ(ship, nullptr);
+    EXPECT_EQ(dart.dead_, 0);
+}
+
 TEST_F(ProjectileFixture, BoltHittingInItsFirstFrameBurstsAtTheImpactPoint)
 {
     world.AddShip(7, cVector3(0, 0, 10), world.Keep(WEAPONTEST::Plate(2)), cVector3(0, 0, 20));
