@@ -71,21 +71,21 @@ void cWeaponProcessor::OnDamage(cClientConnection* connection, cPacket* packet)
         Drop("damage cut short");
         return;
     }
-    // A hull that is not a number never falls below the limit again.
-    if (!std::isfinite(damage)) {
-        Drop("damage is not a number");
-        return;
-    }
     OBJECTS::cUserShip* ship = PROCESSING::SpaceState()->usership_.get();
     if (!ship)
         return;
     if (damage <= ship->levels_[OBJECTS::cUserShip::ENERGY_SHIELD]) {
-        // Damage the shield tanks cannot give after all (their sum lagging
-        // the level) hits the hull instead of vanishing.
-        if (!ship->AdjustTankEnergy(-damage, OBJECTS::cUserShip::ENERGY_SHIELD) && damage > 0.0f)
-            ship->hull_ -= damage;
+        // Shield tanks that cannot give it all give nothing, and the hull
+        // is spared.
+        ship->AdjustTankEnergy(-damage, OBJECTS::cUserShip::ENERGY_SHIELD);
     } else {
-        ship->hull_ -= damage;
+        // A hull that is not a number never falls below the limit again.
+        const float hull = ship->hull_ - damage;
+        if (std::isnan(hull)) {
+            Drop("damage leaves a hull that is not a number");
+            return;
+        }
+        ship->hull_ = hull;
     }
     if (!ship->destroyed_ && ship->hull_ < kDestroyedHull) {
         ship->destroyed_ = 1;

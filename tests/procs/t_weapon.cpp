@@ -72,13 +72,56 @@ TEST_F(ProcsFixture, DamageDrainsShieldOrHullAndReportsDestructionOnce)
     EXPECT_EQ(TakeSent(), (std::vector<std::string>{"06 02 ff 0d 0c 0b 0a"}));
 }
 
-TEST_F(ProcsFixture, DamageTheShieldTanksCannotGiveHitsTheHull)
+TEST_F(ProcsFixture, DamageTheShieldTanksCannotGiveChangesNothing)
 {
-    // The level says 20 but no tank holds it (the sum lags a frame).
-    User().levels_[OBJECTS::cUserShip::ENERGY_SHIELD] = 20.0f;
-    User().hull_ = 100.0f;
+    // The level says 20 but the tanks hold 5 (the sum lags a frame): the
+    // damage is the shield's, whose tanks give nothing, and the hull stays.
+    OBJECTS::cUserShip& ship = User();
+    ship.tanks_.push_back(ShieldTank(5.0f));
+    ship.levels_[OBJECTS::cUserShip::ENERGY_SHIELD] = 20.0f;
+    ship.hull_ = 100.0f;
     Server(Out(3, 255).f(10.0f).i(1));
-    EXPECT_EQ(User().hull_, 90.0f);
+    EXPECT_EQ(ship.hull_, 100.0f);
+    EXPECT_EQ(ship.tanks_.front().level_, 5.0f);
+    EXPECT_EQ(ship.levels_[OBJECTS::cUserShip::ENERGY_SHIELD], 20.0f);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+// Damage is refused only when it would leave a hull that is not a number,
+// which never falls below the limit again; an infinite amount is damage
+// like any other.
+TEST_F(ProcsFixture, DamageIsRefusedOnlyWhenItLeavesNoHull)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct sCase
+    {
+        const char* what;
+        float hull, damage;
+        float expecthull;
+        int destroyed;
+        size_t logged;
+    };
+    const sCase cases[] = {
+        {"not a number", 50.0f, nan, 50.0f, 0, 1},
+        {"infinite: the hull is gone", 50.0f, inf, -inf, 1, 0},
+        {"minus infinity: the shield tanks cannot take it", 50.0f, -inf, 50.0f, 0, 0},
+        {"infinite against an infinite hull", inf, inf, inf, 0, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        OBJECTS::cUserShip& ship = User();
+        ship.tanks_.assign(1, ShieldTank(20.0f));
+        ship.levels_[OBJECTS::cUserShip::ENERGY_SHIELD] = 20.0f;
+        ship.hull_ = c.hull;
+        ship.destroyed_ = 0;
+        Server(Out(3, 255).f(c.damage).i(9));
+        EXPECT_EQ(ship.hull_, c.expecthull);
+        EXPECT_EQ(ship.destroyed_, c.destroyed);
+        EXPECT_EQ(ship.tanks_.front().level_, 20.0f);
+        EXPECT_EQ(TakeLog().size(), c.logged);
+        EXPECT_EQ(TakeSent().size(), size_t(c.destroyed));
+    }
 }
 
 TEST_F(ProcsFixture, DamagedOrMisplacedDamagePacketsChangeNothing)
