@@ -225,6 +225,28 @@ TEST_F(SkyFixture, DrawnWithTheShipsRotationOnly)
     EXPECT_EQ(Rgb(b, 59, 3), kBottomLeft);
 }
 
+// Each texture transform of the sky's effect moves the star field; the
+// sky itself sets none of them, so they stay as a caller left them.
+TEST_F(SkyFixture, EachTextureTransformMovesTheStarField)
+{
+    ASSERT_TRUE(app.ok());
+    GRAPHICS::cShader* shader = app.resource().shaders_->GetShader(3);
+    ASSERT_NE(shader->effect_, nullptr);
+    MATH::cMatrix half;   // half the texture towards u = 0
+    half.SetTranslation(MATH::cVector3(-0.5f, 0.0f, 0.0f));
+    const MATH::cMatrix identity;
+    const MATH::cMatrix ahead = CameraOf(MATH::cMatrix(), MATH::cVector3());
+    for (const char* name : {"Tex0Transform", "Tex1Transform", "Tex2Transform"}) {
+        SCOPED_TRACE(name);
+        shader->SetMatrix(name, half);
+        const std::vector<uint8_t> moved = Draw(ahead);
+        EXPECT_EQ(Rgb(moved, 4, 3), kTopLeft) << std::hex << Rgb(moved, 4, 3);
+        EXPECT_EQ(Rgb(moved, 59, 3), kTopLeft);
+        shader->SetMatrix(name, identity);
+        EXPECT_EQ(Rgb(Draw(ahead), 4, 3), kTopRight);
+    }
+}
+
 TEST_F(SkyFixture, NothingWithoutAUserShip)
 {
     ASSERT_TRUE(app.ok());

@@ -206,7 +206,7 @@ TEST(ShippedEffects, EveryFileCompilesAndDeclaresWhatTheGameSets)
                               (mask & 4 ? "Alpha" : "") + (mask & 8 ? "NoDepth" : ""));
     gui.techniques.insert("Text");
     gui.names = {"Proj", "Diffuse", "Color"};
-    expected[3] = {{"SkyboxShader"}, {"ModelViewProj", "Diffuse"}};
+    expected[3] = {{"SkyboxShader"}, {"ModelViewProj", "Diffuse", "Tex0Transform", "Tex1Transform", "Tex2Transform"}};
     expected[5] = {{"Partical"}, {"Proj", "Diffuse"}};
     expected[6] = {{"Noise3d"}, {"ModelPosition", "Proj", "permTexture2d", "permGradTexture", "freqency", "amplitude"}};
     expected[7] = {{"PlanetShader", "EarthWeatherShader", "GasWeatherShader"},
