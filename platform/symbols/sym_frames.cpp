@@ -7,11 +7,26 @@ namespace SYMBOLS {
 
 namespace {
 
-// "ns::cClass::Method(int, char const*) const" -> "ns::cClass::Method".
-std::string WithoutParameters(std::string name)
+bool EndsWith(const std::string& text, const std::string& end)
 {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+std::string FunctionName(std::string name)
+{
+    // Parts of a function the compiler split off or specialised carry one
+    // suffix each: "f(int) [clone .cold]", "f(int) [clone .isra.0] [clone .cold]".
+    const std::string clone = " [clone ";
+    while (!name.empty() && name.back() == ']') {
+        const size_t at = name.rfind(clone);
+        if (at == std::string::npos || name.find(']', at) != name.size() - 1)
+            break;
+        name.erase(at);
+    }
     const std::string suffix = " const";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (EndsWith(name, suffix))
         name.erase(name.size() - suffix.size());
     if (name.empty() || name.back() != ')')
         return name;
@@ -24,8 +39,6 @@ std::string WithoutParameters(std::string name)
     }
     return name;
 }
-
-} // namespace
 
 __attribute__((noinline)) size_t CaptureFrames(void** addresses, size_t max)
 {
@@ -71,7 +84,7 @@ sFrameInfo DescribeFrame(void* address)
         boost::stacktrace::frame frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(lookup));
         std::string name = frame.name();
         if (!name.empty()) {
-            info.function = WithoutParameters(name);
+            info.function = FunctionName(name);
             info.hasfunction = !info.function.empty();
         }
         std::string file = frame.source_file();

@@ -25,6 +25,11 @@ struct sFrameInfo {
     uintptr_t symboldisplacement = 0;
 };
 
+// A demangled name without its parameter list, its "const" and the
+// compiler's clone suffixes: "ns::cClass::Method(int) const [clone .cold]"
+// gives "ns::cClass::Method".
+std::string FunctionName(std::string name);
+
 // Return addresses of the calling thread, innermost first, starting with the
 // frame of the function that called CaptureFrames. Returns how many were
 // stored (at most `max`).

@@ -69,6 +69,26 @@ TEST(SymEngine, FormatsEveryDirective)
     }
 }
 
+// The name the box shows is the function's own, whatever the compiler
+// made of it.
+TEST(SymEngine, FunctionNamesLoseParametersConstAndCloneSuffixes)
+{
+    const char* cases[][2] = {
+        {"D3DCheck(int) [clone .cold]", "D3DCheck"},
+        {"NS::cClass::Method(int, char const*) const", "NS::cClass::Method"},
+        {"NS::f(std::vector<int, std::allocator<int> > const&) [clone .isra.0] [clone .cold]", "NS::f"},
+        {"NS::cClass::Get() const [clone .constprop.1]", "NS::cClass::Get"},
+        {"main [clone .cold]", "main"},
+        {"std::array<int, 3ul>::operator[](unsigned long)", "std::array<int, 3ul>::operator[]"},
+        {"cTable::operator[]", "cTable::operator[]"},
+        {"run(void (*)(int))", "run"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SYMBOLS::FunctionName(c[0]), c[1]) << c[0];
+}
+
 TEST(SymEngine, CapturesTheCallingChain)
 {
     const std::string text = OuterCaptureForTest(0);
