@@ -93,13 +93,9 @@ public:
     // 0.01..0.99: maps[0] for the four side faces, maps[1] for the poles.
     // Each map is resized to mapside_ x mapside_.
     void BuildPolarMaps(std::vector<float> maps[2]) const;
-    // Appends a copy of the new weather map to weathermaps_ and returns the
-    // render target itself, which alone can be read back.
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> RenderWeatherMap(const std::vector<float>& polarmap,
-                                                                       const MATH::cMatrix& position);
-    // The same into `target`, with a polar texture and a weather quad that
-    // serve all faces, its own noise drawn into `noise`; both targets of the
-    // map side. Nothing is appended.
+    // One face's weather map into `target`, with a polar texture and a
+    // weather quad that serve all faces, its own noise drawn into `noise`;
+    // both targets of the map side.
     void RenderWeatherMap(GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
                           const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad,
                           GRAPHICS::cRenderTargetTexture& noise, GRAPHICS::cRenderTargetTexture& target);

@@ -319,20 +319,6 @@ boost::shared_ptr<GRAPHICS::cStandardVBObject> cPlanet::WeatherQuad()
     return quad;
 }
 
-boost::shared_ptr<GRAPHICS::cRenderTargetTexture> cPlanet::RenderWeatherMap(const std::vector<float>& polarmap,
-                                                                           const MATH::cMatrix& position)
-{
-    // 2, 3.
-    GRAPHICS::cTextureObject polar = PolarTexture(polarmap);
-    GRAPHICS::cRenderTargetTexture noise(mapside_, mapside_, D3DFMT_A8R8G8B8);
-    boost::shared_ptr<GRAPHICS::cRenderTargetTexture> target(
-        new GRAPHICS::cRenderTargetTexture(mapside_, mapside_, D3DFMT_A8R8G8B8));
-    RenderWeatherMap(polar, position, WeatherQuad(), noise, *target);
-    // 5.
-    weathermaps_.push_back(*target);
-    return target;
-}
-
 void cPlanet::RenderWeatherMap(GRAPHICS::cTextureObject& polar, const MATH::cMatrix& position,
                                const boost::shared_ptr<GRAPHICS::cStandardVBObject>& quad,
                                GRAPHICS::cRenderTargetTexture& noise, GRAPHICS::cRenderTargetTexture& target)

@@ -84,7 +84,7 @@ void cWeaponBase::ComputeAim(cWeaponBase* weapon, float /*dt*/, cHardPoint* hard
     float s = speed;
     if (!weapon->usesammo_) {
         // The line of fire seen from the target: a target running away
-        // along it (or a gun closing in) lowers the closing speed. The
+        // along it lowers the closing speed, a gun closing in raises it. The
         // gun's world position itself says nothing about the line of fire.
         MATH::cVector3 n = gun - target->movement_.world_.GetTranslation();
         n.Normalize();
