@@ -112,7 +112,7 @@ void ReadMaterial(cReader& in, GRAPHICS::cMaterial& material)
     for (DWORD k = 0; k < descs && !in.Failed(); ++k) {
         GRAPHICS::cShaderDesc d;
         // A shader number no shader has is kept: such a description draws
-        // nothing (LoadFile logs it once).
+        // nothing (LoadFile gives the model one log line for all of them).
         d.shader_ = in.U32("shader number");
         d.technique_ = in.Name("technique name", cModelLoader::kMaxNameBytes);
         const DWORD prams = in.U32("parameter count");
@@ -198,6 +198,26 @@ bool Parse(cReader& in, GRAPHICS::cBasicModel& m)
     return !in.Failed();
 }
 
+// One line for the whole model, however many descriptions it concerns.
+void LogShadersOutOfRange(const std::string& name, const GRAPHICS::cBasicModel& m)
+{
+    size_t count = 0;
+    std::string first;
+    for (size_t r = 0; r < m.materials_.size(); ++r) {
+        for (const GRAPHICS::cShaderDesc& d : m.materials_[r].descs_) {
+            if (d.shader_ < GRAPHICS::cShaderManager::kMaxShaders)
+                continue;
+            if (count++ == 0)
+                first = "material " + std::to_string(r) + ", shader number " + std::to_string(d.shader_);
+        }
+    }
+    if (count)
+        PROCESSING::LogLine(__FILE__, __LINE__,
+                            "Model file " + name + ": " + std::to_string(count) +
+                                " shader description(s) name a shader number out of range (first: " + first +
+                                "); they draw nothing");
+}
+
 } // namespace
 
 cModelLoader::cModelLoader()
@@ -244,12 +264,7 @@ GRAPHICS::cBasicModel* cModelLoader::LoadFile(const char* path)
         PROCESSING::LogLine(__FILE__, __LINE__, "Model file " + name + " refused: " + in.Error());
         return nullptr;
     }
-    for (size_t r = 0; r < model->materials_.size(); ++r)
-        for (const GRAPHICS::cShaderDesc& d : model->materials_[r].descs_)
-            if (d.shader_ >= GRAPHICS::cShaderManager::kMaxShaders)
-                PROCESSING::LogLine(__FILE__, __LINE__,
-                                    "Model file " + name + ": material " + std::to_string(r) + " names shader number " +
-                                        std::to_string(d.shader_) + ", which is out of range; it draws nothing");
+    LogShadersOutOfRange(name, *model);
     ComputeTangents(model.get());
     CreateBuffers(model.get());
     return model.release();

@@ -190,7 +190,7 @@ TEST(ModelRender, ARangeWhoseVertexWindowIsOffStillDraws)
     EXPECT_EQ(s.app.LogCount("Model file"), 0) << s.app.Log();
 }
 
-TEST(ModelRender, AShaderNumberNoShaderHasDrawsNothingAndIsLoggedOnceAtLoad)
+TEST(ModelRender, AShaderNumberNoShaderHasDrawsNothingAndTheModelIsLoggedOnceAtLoad)
 {
     cScene s;
     ASSERT_TRUE(s.app.ok());
@@ -202,8 +202,11 @@ TEST(ModelRender, AShaderNumberNoShaderHasDrawsNothingAndIsLoggedOnceAtLoad)
     std::unique_ptr<cBasicModel> m = s.Load();
     ASSERT_TRUE(m) << s.app.Log();
     EXPECT_EQ(m->materials_[1].descs_[0].shader_, 65535u);
-    EXPECT_EQ(s.app.LogCount("shader number 4294967295, which is out of range; it draws nothing"), 1) << s.app.Log();
-    EXPECT_EQ(s.app.LogCount("shader number 65535, which is out of range; it draws nothing"), 1) << s.app.Log();
+    EXPECT_EQ(s.app.LogCount("Model file"), 1) << s.app.Log();
+    EXPECT_EQ(s.app.LogCount("2 shader description(s) name a shader number out of range "
+                             "(first: material 0, shader number 4294967295); they draw nothing"),
+              1)
+        << s.app.Log();
     const std::string atload = s.app.Log();
 
     for (int frame = 0; frame < 3; ++frame)
