@@ -255,8 +255,11 @@ void cStatusProcessor::OnPlanet(cPacket* packet)
         Drop("planet cut short");
         return;
     }
-    if (!record.IsFinite() || !OBJECTS::cPlanet::Acceptable(kind, size)) {
-        Drop(("planet of kind " + std::to_string(kind) + " with that size or movement cannot be made").c_str());
+    // The movement is every frame's spin and placement: a planet that cannot
+    // be placed is not made. Kind and size are the planet's to cope with (an
+    // unknown kind is drawn earth-like, a size that is no number not at all).
+    if (!record.IsFinite()) {
+        Drop("planet movement is not a number");
         return;
     }
     // A planet's textures are generated on the device when it is made; with

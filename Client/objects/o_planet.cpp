@@ -224,17 +224,18 @@ void cPlanet::Construct(unsigned id, unsigned kind, unsigned seed, unsigned face
                         float size, unsigned grid)
 {
     // 1. The kind and size may come from the server; the sides and grid from
-    // code. None of them may break the generation below.
+    // code. None of them may break the generation below. A kind other than
+    // the gas giant is made and drawn earth-like. The size is kept as sent:
+    // generation does not use it, and Draw leaves out a size that is no
+    // number.
     id_ = id;
     kind_ = kind;
     seed_ = seed;
     if (kind != KIND_EARTH && kind != KIND_GAS)
         PROCESSING::LogLine(__FILE__, __LINE__, "Planet kind " + std::to_string(kind) + " unknown, drawn earth-like");
     size_ = size;
-    if (!std::isfinite(size) || size < 0.0f) {
-        PROCESSING::LogLine(__FILE__, __LINE__, "Planet size is not a finite value of 0 or more, using 0");
-        size_ = 0.0f;
-    }
+    if (!std::isfinite(size))
+        PROCESSING::LogLine(__FILE__, __LINE__, "Planet size is not a finite number, the planet is not drawn");
     facetextureside_ = Clamped(facetextureside, kMinSide, kMaxSide, "face texture side");
     mapside_ = Clamped(mapside, kMinSide, kMaxSide, "map side");
     // The polar maps are built a quadrant at a time and mirrored.
@@ -278,11 +279,6 @@ void cPlanet::Update(float dt)
 const MATH::cMatrix& cPlanet::WorldMatrix() const
 {
     return movement_.world_;
-}
-
-bool cPlanet::Acceptable(DWORD kind, float size)
-{
-    return (kind == KIND_EARTH || kind == KIND_GAS) && std::isfinite(size);
 }
 
 MATH::cMatrix cPlanet::FaceRotation(UINT face)
@@ -374,7 +370,9 @@ void cPlanet::BuildFaceMesh()
 
 void cPlanet::Draw(const MATH::cMatrix* world, float size)
 {
-    if (!facemesh_)
+    // A size that is no finite number puts no vertex anywhere: nothing to
+    // draw.
+    if (!facemesh_ || !std::isfinite(size))
         return;
     const MATH::cMatrix w = world ? *world : MATH::cMatrix();
 

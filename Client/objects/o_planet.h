@@ -66,7 +66,8 @@ public:
     // The six faces with `world` (null: identity) and `size` as
     // "Planetsize". The universe passes a matrix moved relative to the
     // player and a size times 1000.
-    // Faces that cannot be seen are left out (see sView).
+    // Faces that cannot be seen are left out (see sView); a size that is no
+    // finite number draws nothing. A negative size is drawn as it comes.
     virtual void Draw(const MATH::cMatrix* world, float size);
     // Face `face` alone with `world` and `size`, seen or not.
     void DrawFace(UINT face, const MATH::cMatrix& world, float size);
@@ -75,11 +76,6 @@ public:
     void DrawRows(UINT face, const MATH::cMatrix& world, float size, DWORD firsttriangle, DWORD triangles,
                   DWORD firstvertex, DWORD vertices);
 
-    // Whether a kind and size announced by the server make a planet: a kind
-    // with a weather technique (0 or 1) and a size that is a finite number;
-    // a size of 0 or below is made like any other. The status processor
-    // drops anything else.
-    static bool Acceptable(DWORD kind, float size);
     // Face f's turn: faces 0 to 3 about Y by f quarter turns, face 4 about X
     // by 3/2 pi, face 5 about X by pi/2. Drawing and generation use the same
     // turns, so texture f matches face f. Identity for f > 5.
@@ -116,7 +112,7 @@ public:
     static void BuildGasColourTable(std::vector<cPerlinNoiseMapType>& keys);
 
     boost::shared_ptr<GRAPHICS::cBasicModel> facemesh_;
-    DWORD kind_;   // 0 earth-like, 1 gas giant
+    DWORD kind_;   // 0 earth-like, 1 gas giant; others are drawn earth-like
     DWORD id_;     // the server's planet id
     // "Diffuse" and "Weather": drawn into render targets, then kept as
     // managed one-channel (D3DFMT_L8) copies of the targets' blue, the only

@@ -210,10 +210,10 @@ void cLoaderStep::Login(const sLoaderFields& fields)
         step_ = STEP_FINISH;
         return;
     }
-    if (verify == 0)
+    // No answer yet, or a negative one (bytes 0x80-0xFF): wait. A server
+    // that never says more leaves the player Escape and Quit.
+    if (verify <= 0)
         return;
-    // Any code but 1 and 2 is unknown; bytes 0x80-0xFF arrive as negative
-    // numbers and must end the step too, not leave it waiting for ever.
     if (verify != 1) {
         status_(Format(kBadVerify, verify));
         step_ = STEP_FINISH;
@@ -324,10 +324,9 @@ void cLoaderStep::RegisterWait()
         status_(kUnknown);
         break;
     default:
-        // Codes this client does not know: say so and finish rather than
-        // wait for an answer that has already come.
-        status_(kUnknown);
-        break;
+        // Codes above 6 are no answer this client knows: wait for one (the
+        // player can leave with Escape or Quit).
+        return;
     }
     step_ = STEP_FINISH;
 }

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -163,13 +164,93 @@ TEST_F(NavFixture, InitOpensThePlanetOnceAndReportsAMissingPlanet)
     ASSERT_TRUE(Nav().SystemView());
     EXPECT_EQ(Map().selectedstar_, 12u);
     EXPECT_EQ(Nav().PlanetView(), nullptr);
-    Nav().Init();   // step 1 is not run again; nothing to show, no crash
-    EXPECT_TRUE(Nav().SystemView()->hidden);
+    EXPECT_FALSE(Nav().SystemView()->hidden);
+    Nav().Init();   // still no such planet: the panel shows the view it has
+    EXPECT_FALSE(Nav().SystemView()->hidden);
+    EXPECT_TRUE(Map().hidden);
     resource.log_.reset();
     std::ifstream in(logname);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Planet not found for nav guage init"), std::string::npos);
 }
+
+// A later location keeps the planet view the player has open. When there is
+// none (the player closed it, or the planet was not found), the traces make
+// it anew where their planet exists, else the system view is shown; either
+// way a click in the shown panel reaches a view.
+struct sLaterLocation
+{
+    const char* what;
+    DWORD planetbefore;   // 50: no such planet
+    bool closebefore;
+    DWORD system, planet;
+    bool planetview;
+    const char* request;
+};
+
+void PrintTo(const sLaterLocation& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+struct LaterLocation : NavFixture, ::testing::WithParamInterface<sLaterLocation>
+{
+};
+
+TEST_P(LaterLocation, LeavesAViewTheClicksReach)
+{
+    const sLaterLocation& c = GetParam();
+    USERINTERFACE::cGuiManager& gui = *resource.guimanager_;
+    auto rightRelease = [&] {
+        return gui.OnMouseEvent(USERINTERFACE::cGuiManager::MOUSE_RIGHT + USERINTERFACE::cGuiManager::MOUSE_UP, 0.5f,
+                                0.375f, 0.5f, 0.375f);
+    };
+    Nav().OnKey(cStarNavGauge::ACTION_TOGGLE, USERINTERFACE::cKeyControl::STATE_PRESSED);
+    Traces(5, 3, c.planetbefore);
+    Nav().Init();
+    if (c.closebefore)
+        Nav().PlanetView()->OnMouseUp(1, MATH::cVector2(), MATH::cVector2());
+    const cPlanetDisplayGauge* before = Nav().PlanetView().get();
+    TakePackets();
+
+    Traces(c.system, 3, c.planet);
+    Nav().Init();
+    EXPECT_EQ(TakePackets(), c.request);
+    EXPECT_TRUE(Map().hidden);
+    ASSERT_EQ(Nav().PlanetView() != nullptr, c.planetview);
+    if (c.planetview) {
+        EXPECT_FALSE(Nav().PlanetView()->hidden);
+        EXPECT_TRUE(Nav().SystemView()->hidden);
+        if (before) {
+            EXPECT_EQ(Nav().PlanetView().get(), before);
+        } else {
+            EXPECT_EQ(Map().selectedstar_, c.system);
+        }
+        // The planet view takes the right release: back to the system.
+        EXPECT_TRUE(rightRelease());
+        EXPECT_EQ(Nav().PlanetView(), nullptr);
+    }
+    EXPECT_FALSE(Nav().SystemView()->hidden);
+    // The system view takes it: on to the star map.
+    EXPECT_TRUE(rightRelease());
+    EXPECT_FALSE(Map().hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavPanel, LaterLocation,
+    ::testing::Values(sLaterLocation{"planet view open", 0, false, 6, 0, true, ""},
+                      sLaterLocation{"planet view closed", 0, true, 6, 0, true, "02 09 06 00 00 00 00 00 00 00"},
+                      sLaterLocation{"planet not found, then found", 50, false, 6, 0, true,
+                                     "02 09 06 00 00 00 00 00 00 00"},
+                      sLaterLocation{"planet view closed, no planet now", 0, true, 6, 50, false, ""},
+                      sLaterLocation{"planet not found twice", 50, false, 12, 50, false, ""}),
+    [](const ::testing::TestParamInfo<sLaterLocation>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 TEST_F(NavFixture, InitWithoutBothTracesMakesNothing)
 {

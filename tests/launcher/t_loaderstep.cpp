@@ -169,9 +169,6 @@ TEST_F(LoaderStep, VerifyAnswers)
     struct { std::vector<BYTE> codes; std::string text; } cases[] = {
         {{2}, "failed!\r\n\xAB Invalid client version."},
         {{5}, "failed!\r\n\xAB Unknown verify error code 5."},
-        // Bytes 0x80-0xFF arrive as negative numbers: unknown codes too.
-        {{0xFF}, "failed!\r\n\xAB Unknown verify error code -1."},
-        {{0x80}, "failed!\r\n\xAB Unknown verify error code -128."},
     };
     for (const auto& c : cases) {
         status_.clear();
@@ -218,8 +215,6 @@ TEST_F(LoaderStep, AccountCreationAnswers)
         {4, "failed!\r\n\xBB Invalid characters in username.  Please see readme."},
         {5, "failed!\r\n\xBB Account already exists.  Please see readme."},
         {6, "failed!\r\n\xBB Unknown error code."},
-        // A code this client does not know is reported, not waited on forever.
-        {9, "failed!\r\n\xBB Unknown error code."},
     };
     for (const auto& c : cases) {
         status_.clear();
@@ -230,6 +225,55 @@ TEST_F(LoaderStep, AccountCreationAnswers)
         peer_.SendPacket(Answer(3, c.code));
         ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
         EXPECT_EQ(status_, Connecting() + kLoginHead + "done.\r\n\xBB Creating Account..." + c.text + kClosedLine);
+        EXPECT_TRUE(peer_.ClientClosed());
+    }
+}
+
+// A negative verify code (bytes 0x80-0xFF) and a register code above 6 are
+// no answer: the step keeps the connection and waits for the next one (the
+// player can leave with Escape or Quit meanwhile).
+TEST_F(LoaderStep, AnswersThatAreNoneAreWaitedPast)
+{
+    struct {
+        bool registering;
+        Bytes waited, answer;
+        BYTE waitstep;
+        std::string text;
+    } cases[] = {
+        {false, Verify(0xFF, 7), Verify(2, 7), cLoaderStep::STEP_LOGIN, "failed!\r\n\xAB Invalid client version."},
+        {false, Verify(0x80, 7), Verify(5, 7), cLoaderStep::STEP_LOGIN,
+         "failed!\r\n\xAB Unknown verify error code 5."},
+        {true, Answer(3, 7), Answer(3, 1), cLoaderStep::STEP_REGISTERWAIT, "done."},
+        {true, Answer(3, 0xFFFFFFFF), Answer(3, 5), cLoaderStep::STEP_REGISTERWAIT,
+         "failed!\r\n\xBB Account already exists.  Please see readme."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitstep);
+        status_.clear();
+        Start(c.registering);
+        const std::string head = Connecting() + kLoginHead + (c.registering ? "done.\r\n\xBB Creating Account..." : "");
+        if (c.registering) {
+            ASSERT_FALSE(NextFromClient().empty());   // the account packet
+        }
+        ASSERT_TRUE(RunUntil(c.waitstep));
+        peer_.SendPacket(c.waited);
+        // Stepped until the code is stored, then on: nothing moves.
+        const auto stored = [&] {
+            return c.registering ? login_->registerresult_ != 0 : login_->verifyresult_ != 0;
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(LAUNCHERTEST::kExpectedMs);
+        while (!stored() && std::chrono::steady_clock::now() < end)
+            steps_->Step(fields_);
+        ASSERT_TRUE(stored());
+        for (int i = 0; i < 50; ++i)
+            EXPECT_FALSE(steps_->Step(fields_));
+        EXPECT_EQ(steps_->GetStep(), c.waitstep);
+        EXPECT_TRUE(connection_.connected_);
+        EXPECT_EQ(status_, head);
+        // The answer that follows is taken as usual.
+        peer_.SendPacket(c.answer);
+        ASSERT_TRUE(RunUntil(cLoaderStep::STEP_IDLE));
+        EXPECT_EQ(status_, head + c.text + kClosedLine);
         EXPECT_TRUE(peer_.ClientClosed());
     }
 }

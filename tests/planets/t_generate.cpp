@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -161,13 +162,12 @@ TEST(PlanetGeneration, SameValuesSameTexturesOtherSeedOrKindOtherTextures)
     EXPECT_NE(ReadTexels(*a->colourlookup_), ReadTexels(*earth->colourlookup_));
 }
 
-// Values that would divide by zero, read past the weather map, overflow the
-// 16-bit indices or put NaN into the effect are corrected with a log line.
+// Values that would divide by zero, read past the weather map or overflow the
+// 16-bit indices are corrected with a log line.
 TEST(PlanetGeneration, BadConstructionValuesAreCorrectedNotFollowed)
 {
     PLANETTEST::cPlanetApp app;
     ASSERT_TRUE(app.ok());
-    const float nan = std::nanf("");
     struct sCase
     {
         const char* what;
@@ -182,8 +182,6 @@ TEST(PlanetGeneration, BadConstructionValuesAreCorrectedNotFollowed)
         {"odd map side", 0, 16, 9, 1.0f, 10, 16, 8, 1.0f, 10, "Planet map side 9 is odd, using 8"},
         {"grid too fine for 16-bit indices", 0, 8, 8, 1.0f, 1000, 8, 8, 1.0f, 255, "Planet grid 1000 out of range"},
         {"unknown kind", 9, 16, 8, 1.0f, 10, 16, 8, 1.0f, 10, "Planet kind 9 unknown, drawn earth-like"},
-        {"NaN size", 0, 16, 8, nan, 10, 16, 8, 0.0f, 10, "Planet size is not a finite value"},
-        {"negative size", 1, 16, 8, -2.0f, 10, 16, 8, 0.0f, 10, "Planet size is not a finite value"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +199,48 @@ TEST(PlanetGeneration, BadConstructionValuesAreCorrectedNotFollowed)
         EXPECT_EQ(p->weathermaps_[5].width_, c.wantmap);
         if (c.log) {
             EXPECT_EQ(app.LogCount(c.log), before + 1) << app.Log();
+        }
+    }
+}
+
+// The size is kept as it comes. A negative one is drawn as the vertices
+// scaled by it give (the far half, turned inside out, shows); one that is no
+// number is logged once when the planet is made and draws nothing.
+TEST(PlanetDrawing, TheSizeIsKeptAsSentAndDrawnAsItComes)
+{
+    PLANETTEST::cPlanetApp app;
+    ASSERT_TRUE(app.ok());
+    GRAPHICS::cRender& render = *app.resource().render_;
+    render.SetViewMatrix(MATH::cMatrix());
+    render.SetPerspective(30.0f, 1.0f, 100.0f);
+    render.light_ = MATH::cVector3(0.0f, 0.0f, -1.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const char* const logged = "Planet size is not a finite number";
+    struct sCase { float size; bool shows; int logs; };
+    const sCase cases[] = {{1.0f, true, 0},    {-1.0f, true, 0}, {0.0f, false, 0},
+                           {std::nanf(""), false, 1}, {inf, false, 1}, {-inf, false, 1}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.size);
+        const int before = app.LogCount(logged);
+        std::unique_ptr<cPlanet> planet(new cPlanet(3, cPlanet::KIND_EARTH, kSeed, kFace, kMap, c.size, 10));
+        EXPECT_EQ(std::memcmp(&planet->size_, &c.size, sizeof c.size), 0);
+        EXPECT_EQ(app.LogCount(logged), before + c.logs);
+        MATH::cMatrix world;
+        world.SetTranslation(MATH::cVector3(0.0f, 0.0f, 4.0f));
+        render.BeginRender();
+        app.device().device()->BeginScene();
+        app.device().device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        planet->Draw(&world, planet->size_);
+        render.EndRender();
+        app.device().device()->EndScene();
+        const std::vector<uint8_t> pixels = app.device().ReadBackBuffer();
+        int lit = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 30 ? 1 : 0;
+        if (c.shows) {
+            EXPECT_GT(lit, 30);
+        } else {
+            EXPECT_EQ(lit, 0);
         }
     }
 }

@@ -1,9 +1,8 @@
-// The planet's face mesh, the face turns and the seed offset, the spin, and
-// which announced planets are acceptable: all without a device.
+// The planet's face mesh, the face turns and the seed offset, and the spin:
+// all without a device.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "Client/graphics/g_basicmodel.h"
 #include "Client/graphics/g_vertexformats.h"
@@ -160,17 +159,4 @@ TEST(PlanetMotion, UpdateAlwaysSpinsAtATenthOfARadianAboutX)
     // and survives it.
     planet.Render();
     planet.Draw(nullptr, 1.0f);
-}
-
-// Only a kind without a weather technique or a size that is no number is
-// refused; a planet of size 0 or below is made like any other.
-TEST(PlanetAnnouncement, OnlyKindsWithATechniqueAndFiniteSizes)
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    struct sCase { DWORD kind; float size; bool ok; };
-    const sCase cases[] = {{0, 1.5f, true},     {1, 0.02f, true},  {2, 1.0f, false},  {0xFFFFFFFFu, 1.0f, false},
-                           {0, 0.0f, true},     {1, -1.0f, true},  {1, std::nanf(""), false},
-                           {0, inf, false},     {1, -inf, false}};
-    for (const sCase& c : cases)
-        EXPECT_EQ(OBJECTS::cPlanet::Acceptable(c.kind, c.size), c.ok) << c.kind << " " << c.size;
 }

@@ -1,6 +1,7 @@
 #include "tests/procs/t_procs.h"
 
 #include <cstdio>
+#include <filesystem>
 #include "Client/processing/p_dockingstate.h"
 
 using namespace PROCESSING;
@@ -44,8 +45,12 @@ Out& WeaponDescriptionRecord(Out& o, DWORD type, float speed)
 }
 
 ProcsFixture::ProcsFixture()
-    : parser(nullptr), connection(&parser), logname("t_procs_" + std::string(
-          ::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log"),
+    // A whole path: fixtures that go on into a folder of their own still
+    // read the log they write.
+    : parser(nullptr), connection(&parser),
+      logname((std::filesystem::current_path() /
+               ("t_procs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log"))
+                  .string()),
       logread(0)
 {
     g_resource = &resource;

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 using namespace PROCSTEST;
@@ -75,15 +77,34 @@ TEST_F(DeviceFixture, PlanetsAreMadeAndTheNavigationPanelFollowsTheLocation)
     EXPECT_EQ(planet->seed_, 777u);
     EXPECT_EQ(planet->size_, 0.5f);
     EXPECT_EQ(planet->WorldMatrix().GetTranslation().z, 3.0f);
-    // No size, or less than none, is still a planet; a size that is no
-    // number is not.
-    Server(Out(2, 4).i(9).i(0).i(5).f(0.0f).m(Movement(MATH::cVector3(4, 0, 0))));
-    Server(Out(2, 4).i(10).i(1).i(6).f(-2.0f).m(Movement(MATH::cVector3(5, 0, 0))));
-    Server(Out(2, 4).i(11).i(1).i(7).f(std::nanf("")).m(Movement(MATH::cVector3(6, 0, 0))));
-    ASSERT_EQ(Universe().planets_.size(), 3u);
-    EXPECT_EQ(Universe().planets_.back()->id_, 10u);
-    EXPECT_EQ(Universe().planets_.back()->WorldMatrix().GetTranslation().x, 5.0f);
-    EXPECT_EQ(Universe().planets_.back()->normalmaps_.size(), OBJECTS::cPlanet::kFaces);
+    // Every size and kind makes a planet with them as sent: no size, less
+    // than none, one that is no number (drawn nowhere), an unknown kind
+    // (drawn earth-like). Each oddity is logged once.
+    TakeLog();
+    struct { DWORD kind; float size; const char* logged; } odd[] = {
+        {0, 0.0f, nullptr},
+        {1, -2.0f, nullptr},
+        {1, std::nanf(""), "Planet size is not a finite number"},
+        {1, -INFINITY, "Planet size is not a finite number"},
+        {7, 0.25f, "Planet kind 7 unknown, drawn earth-like"},
+    };
+    for (const auto& o : odd) {
+        SCOPED_TRACE(o.size);
+        Server(Out(2, 4).i(9).i(o.kind).i(5).f(o.size).m(Movement(MATH::cVector3(4, 0, 0))));
+        OBJECTS::cPlanet* made = Universe().planets_.back();
+        ASSERT_NE(made, planet);
+        planet = made;
+        EXPECT_EQ(made->kind_, o.kind);
+        EXPECT_EQ(std::memcmp(&made->size_, &o.size, sizeof o.size), 0);
+        EXPECT_EQ(made->WorldMatrix().GetTranslation().x, 4.0f);
+        EXPECT_EQ(made->normalmaps_.size(), OBJECTS::cPlanet::kFaces);
+        const auto lines = TakeLog();
+        ASSERT_EQ(lines.size(), o.logged ? 1u : 0u);
+        if (o.logged) {
+            EXPECT_NE(lines[0].find(o.logged), std::string::npos) << lines[0];
+        }
+    }
+    EXPECT_EQ(Universe().planets_.size(), 1u + std::size(odd));
 
     // A place for the planet display before there is one: nowhere to go.
     Server(Out(2, 9).i(0).i(0).i(5).f(1).f(2).f(3));

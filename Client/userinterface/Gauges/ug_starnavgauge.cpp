@@ -86,36 +86,43 @@ void cStarNavGauge::Init()
 {
     PROCESSING::cSpaceState* space = PROCESSING::SpaceState();
     const PROCESSING::cUniverse* universe = space ? space->universe_.get() : nullptr;
-    if (!initialised_) {
-        // Both the system and the planet entry are needed; a world without
-        // them names no place to show.
-        if (!universe || universe->traces_.size() < 2) {
-            PROCESSING::LogLine(__FILE__, __LINE__, "Nav guage init without a system and planet position");
-            return;
-        }
-        const DWORD system = universe->traces_[0].id;
-        const DWORD planet = universe->traces_[1].id;
-        starmap_->selectedstar_ = system;
-        if (systemview_)
-            RemoveChild(systemview_);
-        systemview_.reset(new cStarSystemDisplayGauge(this, system));
-        systemview_->selectedplanet_ = planet;
-        // Only the choice is recorded: the selection marker stays where the
-        // view made it until a click picks a planet.
-        systemview_->hasselection_ = 1;
-        AddChild(systemview_);
-        initialised_ = 1;
-        const auto& planets = systemview_->planets_;
-        if (planet >= planets.size()) {
-            PROCESSING::LogLine(__FILE__, __LINE__, "Planet not found for nav guage init");
-            return;
-        }
-        ReplacePlanetView(boost::shared_ptr<cPlanetDisplayGauge>(
-            new cPlanetDisplayGauge(this, std::next(planets.begin(), planet)->get())));
+    // Both the system and the planet entry are needed; a world without them
+    // names no place to show.
+    const bool place = universe && universe->traces_.size() >= 2;
+    if (!initialised_ && !place) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Nav guage init without a system and planet position");
+        return;
     }
+    // The first call makes the views. A later one keeps the planet view the
+    // player has open, but one the player closed (or one never found) is
+    // made again for the place the traces name now.
+    if (place && (!initialised_ || !planetview_))
+        MakeViews(universe->traces_[0].id, universe->traces_[1].id);
+    // The panel shows a view it has: the planet view, else the system view.
     Show(starmap_, false);
-    Show(systemview_, false);
+    Show(systemview_, !planetview_);
     Show(planetview_, true);
+}
+
+void cStarNavGauge::MakeViews(DWORD system, DWORD planet)
+{
+    starmap_->selectedstar_ = system;
+    if (systemview_)
+        RemoveChild(systemview_);
+    systemview_.reset(new cStarSystemDisplayGauge(this, system));
+    systemview_->selectedplanet_ = planet;
+    // Only the choice is recorded: the selection marker stays where the view
+    // made it until a click picks a planet.
+    systemview_->hasselection_ = 1;
+    AddChild(systemview_);
+    initialised_ = 1;
+    const auto& planets = systemview_->planets_;
+    if (planet >= planets.size()) {
+        PROCESSING::LogLine(__FILE__, __LINE__, "Planet not found for nav guage init");
+        return;
+    }
+    ReplacePlanetView(boost::shared_ptr<cPlanetDisplayGauge>(
+        new cPlanetDisplayGauge(this, std::next(planets.begin(), planet)->get())));
 }
 
 void cStarNavGauge::OpenSystem(DWORD system)

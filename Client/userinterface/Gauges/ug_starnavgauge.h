@@ -31,8 +31,10 @@ public:
     void Update(float dt) override;
 
     // From the universe's position traces (0 the star system, 1 the
-    // planet): the first call makes the system and planet views; every call
-    // shows the planet view.
+    // planet): the first call makes the system and planet views, and so does
+    // a later one when there is no planet view (the player closed it, or the
+    // planet was not found). Every call shows the planet view, or the system
+    // view when there is none.
     void Init();
     void OpenSystem(DWORD system);
     void ShowStarMap();
@@ -46,6 +48,9 @@ public:
     bool Initialised() const { return initialised_ != 0; }
 
 private:
+    // The system view for `system` with `planet` chosen, and the planet
+    // view of that planet when the system has it (else a log line).
+    void MakeViews(DWORD system, DWORD planet);
     void ReplacePlanetView(const boost::shared_ptr<cPlanetDisplayGauge>& view);
     template <class T>
     static void Show(const boost::shared_ptr<T>& view, bool shown)
