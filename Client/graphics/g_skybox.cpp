@@ -135,8 +135,9 @@ void cSkybox::Draw(const MATH::cMatrix& shipworld, PROCESSING::cUniverse* univer
         }
     }
 
-    // 4-6. The light: only once the server has told where the planet is.
-    if (universe && universe->traces_.size() > kLightTrace) {
+    // 4-6. The light: only once the server has told where the planet is
+    // (a place that is no number tells nothing; the light stays as it was).
+    if (universe && universe->traces_.size() > kLightTrace && universe->traces_[kLightTrace].Placed()) {
         const MATH::cVector3 trace = universe->traces_[kLightTrace].position;
         MATH::cVector3 light = trace;
         light.Normalize();

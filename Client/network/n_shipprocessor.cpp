@@ -47,10 +47,7 @@ void cShipProcessor::Process(BYTE /*type*/, cClientConnection* /*connection*/, c
             Drop("value cut short");
             return;
         }
-        if (!std::isfinite(value)) {
-            Drop("value is not a number");
-            return;
-        }
+        // Stored only, as sent.
         ship->servervalue_ = value;
         return;
     }

@@ -115,17 +115,18 @@ void cStateChangeProcessor::OnTank(cPacket* packet)
         Drop("tank level cut short");
         return;
     }
-    if (!std::isfinite(level)) {
-        Drop("tank level is not a number");
-        return;
-    }
     OBJECTS::cTankSystem record;
     record.kind_ = tankkind;
     record.id_ = tankid;
     record.level_ = level;
     // The level belongs to the user ship's tank in space and to the docked
-    // ship's tank at a star base.
+    // ship's tank at a star base; each ship judges what it can use.
     if (PROCESSING::cSpaceState* space = PROCESSING::SpaceState()) {
+        // In space the levels are summed into the energy every frame.
+        if (!std::isfinite(level)) {
+            Drop("tank level is not a number");
+            return;
+        }
         if (space->usership_)
             space->usership_->SetTankLevel(record);
         return;
@@ -201,12 +202,15 @@ void cStateChangeProcessor::OnUserShip(cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__,
                             "User ship: unknown ship type " + std::to_string(shiptype) + ", the ship keeps its own", 0);
     }
-    if (std::isfinite(hullmax) && std::isfinite(hull)) {
-        ship->hullmax_ = hullmax;
+    // The maximum is only shown (as a fraction the gauge copes with) and
+    // sent back: kept as sent. The hull is lowered by damage and tested
+    // against the destruction limit; one that is no number would never
+    // reach it, so such a hull leaves the ship's own.
+    ship->hullmax_ = hullmax;
+    if (std::isfinite(hull))
         ship->hull_ = hull;
-    } else {
+    else
         PROCESSING::LogLine(__FILE__, __LINE__, "User ship: hull is not a number, kept as it was", 0);
-    }
 }
 
 void cStateChangeProcessor::OnLoading(cPacket* packet)

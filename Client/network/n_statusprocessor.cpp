@@ -48,16 +48,6 @@ DWORD Remaining(const cPacket* packet)
     return packet->length_ > packet->position_ ? packet->length_ - packet->position_ : 0;
 }
 
-bool Finite(float v)
-{
-    return std::isfinite(v);
-}
-
-bool Finite(const MATH::cVector3& v)
-{
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
-
 void DropRecord(const char* source, const std::string& why)
 {
     PROCESSING::LogLine(__FILE__, __LINE__, std::string(source) + " equipment record dropped: " + why, 0);
@@ -205,10 +195,9 @@ void cStatusProcessor::OnLocation(cPacket* packet)
         trace.position.x = packet->ReadFloat();
         trace.position.y = packet->ReadFloat();
         trace.position.z = packet->ReadFloat();
-        if (!Finite(trace.position)) {
-            Drop("location position is not a number");
-            return;
-        }
+        // Kept as sent, also a position that is no number: the entries are
+        // read by their place in the list, and what draws by a position
+        // (the light, the planets) passes over one it cannot use.
         traces.push_back(trace);
     }
     if (packet->Bad()) {
@@ -460,10 +449,8 @@ void cStatusProcessor::OnStatus(cPacket* packet)
         Drop("ship status cut short");
         return;
     }
-    if (!Finite(hull) || !Finite(hullmax) || !Finite(shield) || !Finite(shieldmax)) {
-        Drop("ship status is not a number");
-        return;
-    }
+    // Only shown, through fractions the targeting gauge copes with: kept as
+    // sent, whatever they hold.
     if (OBJECTS::cNetworkShip* ship = Universe()->FindNetworkShip(id)) {
         ship->hull_ = hull;
         ship->hullmax_ = hullmax;
@@ -485,10 +472,8 @@ void cStatusProcessor::OnNavEntry(cPacket* packet)
         Drop("planet display entry cut short");
         return;
     }
-    if (!Finite(position)) {
-        Drop("planet display entry is not a number");
-        return;
-    }
+    // Kept as sent: the display neither draws nor picks an entry by a
+    // position that is no number.
     // The entry belongs to the navigation panel's planet display, which
     // asked for it; without that display there is nowhere to keep it.
     USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;

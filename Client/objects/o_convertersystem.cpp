@@ -45,10 +45,11 @@ bool cConverterSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record cut short, ignored", 0);
         return false;
     }
-    // Input and efficiency drive the energy flow every frame and the size
-    // counts against free space; mass, cost, armor and spare are only
-    // stored, and are kept whatever they hold.
-    if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_) || !std::isfinite(read.size_)) {
+    // Input and efficiency drive the energy flow every frame. The size only
+    // counts against a docked ship's free space, whose readers (the buy
+    // limits, the status line) cope with any float; it and mass, cost,
+    // armor and spare are kept whatever they hold.
+    if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record with a value that is not a number, ignored", 0);
         return false;
     }

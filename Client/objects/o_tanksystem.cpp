@@ -25,10 +25,11 @@ bool cTankSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record cut short, ignored", 0);
         return false;
     }
-    // Levels and capacities are summed into the ship's energy every frame
-    // and the size counts against free space; the other values are only
-    // stored, and are kept whatever they hold.
-    if (!std::isfinite(read.capacity_) || !std::isfinite(read.level_) || !std::isfinite(read.Size())) {
+    // Levels and capacities are summed into the ship's energy every frame.
+    // The size only counts against a docked ship's free space, whose readers
+    // (the buy limits, the status line) cope with any float; it and the
+    // other values are kept whatever they hold.
+    if (!std::isfinite(read.capacity_) || !std::isfinite(read.level_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record with a value that is not a number, ignored", 0);
         return false;
     }

@@ -79,10 +79,11 @@ void cUniverse::Render()
 
 void cUniverse::RenderPlanets()
 {
-    if (traces_.empty())
-        return;
     // Planets are far away: they are drawn a thousand times larger around
-    // the player's place in the system, which the last trace gives.
+    // the player's place in the system, which the last trace gives. Without
+    // one, or with one that is no number, there is nowhere to draw them.
+    if (traces_.empty() || !traces_.back().Placed())
+        return;
     const MATH::cVector3 offset = -traces_.back().position * kPlanetScale;
     for (OBJECTS::cPlanet* planet : planets_) {
         MATH::cMatrix world = planet->WorldMatrix();

@@ -300,11 +300,11 @@ TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
     const sCase cases[] = {
         {"converter",
          {1, 0, 0, 1, 0, 310.0f, 0.9f, 0.1f, 1.0f, 2000.0f, 700.0f, 0.0f},
-         {{5, REFUSED}, {6, REFUSED}, {7, KEPT}, {8, REFUSED}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         {{5, REFUSED}, {6, REFUSED}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
          [](NETWORK::cPacket* p) { cConverterSystem r; return r.Read(p) && r.id_ == 1; }},
         {"tank",
          {0, 0, 0, 1, 500.0f, 20.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
-         {{4, REFUSED}, {5, REFUSED}, {6, KEPT}, {7, KEPT}, {8, REFUSED}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         {{4, REFUSED}, {5, REFUSED}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
          [](NETWORK::cPacket* p) { cTankSystem r; return r.Read(p) && r.id_ == 1; }},
         {"weapon description",
          {0, 1, 0, 1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, 10.0f, 150.0f, 1.0f, 10.0f, 10.0f},

@@ -2,6 +2,8 @@
 // draws into an offscreen target for a turned, moved or missing ship.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <boost/scoped_ptr.hpp>
 
 #include "Client/graphics/g_modelbase.h"
@@ -290,5 +292,14 @@ TEST_F(SkyFixture, LightAndPlanets)
     EXPECT_FLOAT_EQ(sun.world_(3, 2), 1000.0f);
     EXPECT_EQ(sun.prams_, 3u);
     EXPECT_FALSE(sun.textures_);
+    EXPECT_EQ(planet->draws_, 3);
+
+    // A place that is no number tells nothing: the light stays where it was
+    // and the light source is not drawn; nor are the planets, placed around
+    // the last trace (this one).
+    universe.traces_[1].position = MATH::cVector3(0.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f);
+    Draw(MATH::cMatrix());
+    EXPECT_FLOAT_EQ(render.light_.z, 1.0f);
+    EXPECT_EQ(sun.renders_, 1);
     EXPECT_EQ(planet->draws_, 3);
 }

@@ -110,6 +110,28 @@ TEST_F(HudFixture, PowerRowsFromTheShipsStores)
     EXPECT_EQ(gauge.Labels()->Elements().count(3), 0u);
 }
 
+// The server's hull maximum is kept as sent: the hull row shows any of it
+// without a bar of no width or a colour from a broken conversion.
+TEST_F(HudFixture, HullRowTakesAnyHullMaximum)
+{
+    OBJECTS::cUserShip& ship = *Ship();
+    cPowerGauge& gauge = *Space()->powergauge_;
+    ship.hull_ = 50.0f;
+    for (float hullmax : {NAN, INFINITY, -INFINITY, 0.0f, 1.0e-30f}) {
+        SCOPED_TRACE(hullmax);
+        ship.hullmax_ = hullmax;
+        gauge.Update(0.01f);
+        float left, right;
+        DWORD colour;
+        BarEdges(*gauge.Bars(), 5, &left, &right, &colour);
+        EXPECT_TRUE(std::isfinite(right - left));
+        EXPECT_FALSE(gauge.Values()->Elements().at(5).text.empty());
+    }
+    ship.hullmax_ = NAN;
+    gauge.Update(0.01f);
+    EXPECT_EQ(gauge.Values()->Elements().at(5).text, "nan");
+}
+
 TEST(PowerGauge, ColourClampsAndSurvivesNoNumber)
 {
     EXPECT_EQ(cPowerGauge::BarColour(-3.0f), 0xFFFF0000u);

@@ -152,6 +152,30 @@ TEST_F(TargetingFixture, ReadoutsShowBarsAndSignificantDigits)
     EXPECT_EQ(Value(5), GRAPHICS::cTextObject::FormatNumber(10.0f, 4, false));
 }
 
+// Another ship's hull and shield are kept as the server sent them: the
+// readout shows any of them with bars of some width.
+TEST_F(TargetingFixture, ReadoutTakesStatusesThatAreNoNumbers)
+{
+    OBJECTS::cNetworkShip* t = AddShip(3, Ahead(100.0f));
+    Key(kT, 0);
+    const float values[] = {NAN, INFINITY, -INFINITY, 1.0e-30f, 0.0f, 50.0f};
+    for (float value : values) {
+        for (float maximum : values) {
+            SCOPED_TRACE(testing::Message() << value << " of " << maximum);
+            t->hull_ = t->shield_ = value;
+            t->hullmax_ = t->shieldmax_ = maximum;
+            Gauge().Update(0.01f);
+            ASSERT_TRUE(Gauge().ShipTargeted());
+            for (const GRAPHICS::cStandardVBObject* bar : {Gauge().ShieldBar().get(), Gauge().HullBar().get()}) {
+                const auto* v = reinterpret_cast<const GRAPHICS::cVertex_D*>(bar->vertices_.data());
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_TRUE(std::isfinite(v[i].x));
+            }
+            EXPECT_FALSE(Value(2).empty());
+        }
+    }
+}
+
 TEST(TargetingBars, ColourFromTheFractionWithoutClampOrBreakage)
 {
     EXPECT_EQ(cTargeting::BarColour(1.0f), 0xFF009600u);

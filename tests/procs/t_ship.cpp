@@ -1,4 +1,5 @@
 // Packet type 6: the player's own loadout.
+#include <cmath>
 #include <limits>
 #include "Client/objects/o_ammo.h"
 #include "Client/objects/o_convertersystem.h"
@@ -26,16 +27,23 @@ Out& TankRecord(Out& o, DWORD kind, DWORD id, float capacity, float level)
 
 } // namespace
 
+// The value is only stored: kept as sent, whatever it holds.
 TEST_F(ProcsFixture, ShipValueOnlyWithSelectorZero)
 {
     Server(Out(6, 0).b(1).f(5.0f));
     EXPECT_EQ(User().servervalue_, 0.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float value : {5.0f, inf, -inf, 2.0f}) {
+        Server(Out(6, 0).b(0).f(value));
+        EXPECT_EQ(User().servervalue_, value);
+    }
+    Server(Out(6, 0).b(0).f(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(std::isnan(User().servervalue_));
+    EXPECT_TRUE(TakeLog().empty());
     Server(Out(6, 0).b(0).f(5.0f));
-    EXPECT_EQ(User().servervalue_, 5.0f);
-    Server(Out(6, 0).b(0).f(std::numeric_limits<float>::infinity()));
     Server(Out(6, 0).b(0).Cut(4));
     EXPECT_EQ(User().servervalue_, 5.0f);
-    EXPECT_EQ(TakeLog().size(), 2u);
+    EXPECT_EQ(TakeLog().size(), 1u);
 }
 
 // Adding or removing tanks makes the capacities be summed again; a level

@@ -179,6 +179,53 @@ TEST_F(ProcsFixture, NewShipsServerValueIsKeptAsSent)
     EXPECT_TRUE(TakeLog().empty());
 }
 
+// A trace whose position is no number does not keep the old location: the
+// world is still cleared, and every trace is taken in its place (entries are
+// read by their place in the list; what draws by a position passes over one
+// it cannot use).
+TEST_F(ProcsFixture, LocationWithAPositionThatIsNoNumberStillReplacesTheWorld)
+{
+    NewShip(3);
+    Server(Out(2, 3).i(1).i(0).m(Movement(cVector3(0, 0, 0))));
+    Out location(2, 2);
+    location.i(3).b(0).i(11).f(1).f(2).f(3).b(1).i(12).f(kNaN).f(5).f(6).b(2).i(13).f(4).f(-kInf).f(6);
+    Server(location);
+    PROCESSING::cUniverse& u = Universe();
+    EXPECT_TRUE(u.networkships_.empty());
+    EXPECT_TRUE(u.stations_.empty());
+    ASSERT_EQ(u.traces_.size(), 3u);
+    for (DWORD i = 0; i < 3; ++i) {
+        EXPECT_EQ(u.traces_[i].kind, LONG(i));
+        EXPECT_EQ(u.traces_[i].id, 11u + i);
+    }
+    EXPECT_TRUE(u.traces_[0].Placed());
+    EXPECT_TRUE(std::isnan(u.traces_[1].position.x));
+    EXPECT_FALSE(u.traces_[1].Placed());
+    EXPECT_EQ(u.traces_[2].position.y, -kInf);
+    EXPECT_FALSE(u.traces_[2].Placed());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+// Another ship's hull and shield are only shown, through fractions the
+// targeting gauge copes with: each is kept as sent, whatever the others hold.
+TEST_F(ProcsFixture, ShipStatusIsKeptAsSent)
+{
+    NewShip(7);
+    for (size_t bad = 0; bad < 4; ++bad) {
+        for (float value : {kNaN, kInf, -kInf}) {
+            SCOPED_TRACE(testing::Message() << "value " << bad << " is " << value);
+            float sent[4] = {50.0f, 80.0f, 20.0f, 40.0f};
+            sent[bad] = value;
+            Server(Out(2, 8).i(7).f(sent[0]).f(sent[1]).f(sent[2]).f(sent[3]));
+            const OBJECTS::cNetworkShip& ship = *Ship(7);
+            const float kept[4] = {ship.hull_, ship.hullmax_, ship.shield_, ship.shieldmax_};
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_TRUE(kept[i] == sent[i] || (std::isnan(kept[i]) && std::isnan(sent[i]))) << i;
+        }
+    }
+    EXPECT_TRUE(TakeLog().empty());
+}
+
 // Damaged packets of every sub-type: one log line saying why, and the world
 // exactly as it was.
 TEST_F(ProcsFixture, DamagedStatusPacketsChangeNothing)
@@ -196,7 +243,6 @@ TEST_F(ProcsFixture, DamagedStatusPacketsChangeNothing)
         {"location count missing", Out(2, 2).Cut(4)},
         {"location count 3 beyond the packet", Out(2, 2).i(3).b(0).i(1).f(0).f(0).f(0)},
         {"location count 4294967295 beyond", Out(2, 2).i(0xFFFFFFFF)},
-        {"location position is not a number", Out(2, 2).i(1).b(0).i(1).f(0).f(kInf).f(0)},
         {"station cut short", Out(2, 3).i(1).i(0).m(Movement(cVector3(1, 1, 1))).Cut(85)},
         {"station movement is not a number", Out(2, 3).i(1).i(0).m(bad)},
         {"planet cut short", Out(2, 4).i(1).i(0).i(0).f(1).Cut(17)},
@@ -206,9 +252,7 @@ TEST_F(ProcsFixture, DamagedStatusPacketsChangeNothing)
         {"target cut short", Out(2, 6).i(7).b(1).Cut(9)},
         {"equipment cut short", Out(2, 7).i(7).b(6)},
         {"ship status cut short", Out(2, 8).i(7).f(1).f(1).f(1)},
-        {"ship status is not a number", Out(2, 8).i(7).f(1).f(kNaN).f(1).f(1)},
         {"planet display entry cut short", Out(2, 9).i(0).i(0).i(1).f(1).f(1)},
-        {"planet display entry is not a number", Out(2, 9).i(0).i(0).i(1).f(1).f(kInf).f(1)},
         {"removal cut short", Out(2, 255).i(7).Cut(8)},
     };
     for (const auto& row : rows) {

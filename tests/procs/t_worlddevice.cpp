@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 using namespace PROCSTEST;
@@ -131,6 +132,50 @@ TEST_F(DeviceFixture, PlanetsAreMadeAndTheNavigationPanelFollowsTheLocation)
         Server(p);
     EXPECT_EQ(nav->PlanetView()->entries_.size(), 4u);
     EXPECT_EQ(nav->PlanetView()->entries_.back().id, 3u);
+}
+
+// A place for the planet display whose position is no number is kept as
+// sent: the display neither draws it nor lets a click pick it.
+TEST_F(DeviceFixture, PlanetDisplayEntriesAreKeptAsSent)
+{
+    ASSERT_TRUE(device.ok() && folder.entered());
+    USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_;
+    ASSERT_NE(nav, nullptr);
+    Server(Out(2, 2).i(2).b(0).i(3).f(0).f(0).f(0).b(1).i(0).f(1).f(0).f(3));
+    ASSERT_NE(nav->PlanetView(), nullptr);
+    USERINTERFACE::GAUGES::cPlanetDisplayGauge& view = *nav->PlanetView();
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    Server(Out(2, 9).i(0).i(0).i(6).f(nan).f(0).f(0));
+    Server(Out(2, 9).i(0).i(0).i(7).f(0).f(0).f(-inf));
+    Server(Out(2, 9).i(0).i(0).i(8).f(0).f(inf).f(0));
+    EXPECT_TRUE(TakeLog().empty());
+    ASSERT_EQ(view.entries_.size(), 3u);
+    auto entry = view.entries_.begin();
+    EXPECT_EQ(entry->id, 6u);
+    EXPECT_TRUE(std::isnan(entry->position.x));
+    EXPECT_EQ((++entry)->position.z, -inf);
+    EXPECT_EQ((++entry)->position.y, inf);
+    EXPECT_EQ(entry->id, 8u);
+
+    // Drawn: the same picture as with none of them.
+    IDirect3DDevice9* d = device.device();
+    auto Picture = [&] {
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d->BeginScene();
+        view.Render();
+        d->EndScene();
+        return device.ReadBackBuffer();
+    };
+    const std::vector<uint8_t> with = Picture();
+    const auto kept = view.entries_;
+    view.entries_.clear();
+    EXPECT_EQ(Picture(), with);
+    view.entries_ = kept;
+
+    // A click at the middle of the view, where the entries at 0 in a usable
+    // coordinate would be: none of them is picked.
+    view.OnMouseDown(0, MATH::cVector2(0.5f, 0.375f));
+    EXPECT_FALSE(view.entryselected_);
 }
 
 // The panel's frame is drawn at overlay depth just before the planet view;

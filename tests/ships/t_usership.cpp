@@ -404,3 +404,33 @@ TEST_F(UserShipFixture, EveryShipTypeTheModelTableHoldsIsTakenAndTheHullAlways)
         EXPECT_EQ(ship.hull_, 250.0f);
     }
 }
+
+// The hull maximum is only shown (through a fraction the power gauge copes
+// with) and sent back: kept as sent. The hull is lowered by damage and tested
+// against the destruction limit: one that is no number leaves the ship's own.
+// Each is taken on its own.
+TEST_F(UserShipFixture, HullAndHullMaximumAreTakenEachOnItsOwn)
+{
+    PROCESSING::cSpaceState* space = EnterSpace();
+    cUserShip& ship = *space->usership_;
+    NETWORK::cStateChangeProcessor processor;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct sCase { float hullmax, hull; bool hulltaken; } cases[] = {
+        {nan, 250.0f, true}, {inf, 250.0f, true}, {-inf, 250.0f, true},
+        {300.0f, nan, false}, {300.0f, inf, false}, {300.0f, -inf, false}, {nan, nan, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hullmax << " " << c.hull);
+        ship.hullmax_ = ship.hull_ = 1.0f;
+        NETWORK::cPacket packet(4);
+        packet.AppendByte(NETWORK::cStateChangeProcessor::kUserShip);
+        packet.AppendInt(2);
+        packet.AppendFloat(c.hullmax);
+        packet.AppendFloat(c.hull);
+        packet.position_ = 1;
+        processor.Process(4, resource.connection_.get(), &packet);
+        EXPECT_TRUE(ship.hullmax_ == c.hullmax || (std::isnan(ship.hullmax_) && std::isnan(c.hullmax)));
+        EXPECT_EQ(ship.hull_, c.hulltaken ? c.hull : 1.0f);
+        EXPECT_EQ(ship.type_, 2u);
+    }
+}

@@ -199,7 +199,7 @@ TEST_F(HandshakeFixture, UnusablePacketsAreLoggedAndDropped)
         {"07 04 02 00 01 00 00 00", "tank level cut short"},
         {"0f 04 02 00 01 00 00 00 07 00 00 00 00 00 c0 7f", "tank level is not a number"},
         {"0e 04 05 0a 00 00 00 00 00 c8 42 00 00 48 42", "unknown ship type 10"},
-        {"0e 04 05 01 00 00 00 00 00 80 7f 00 00 48 42", "hull is not a number"},
+        {"0e 04 05 01 00 00 00 00 00 c8 42 00 00 80 7f", "hull is not a number"},
         {"06 04 05 01 00 00 00", "user ship cut short"},
         {"02 04 ff", "loading value missing"},
     };

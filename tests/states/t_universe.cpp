@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Client/objects/o_networkship.h"
@@ -115,6 +116,13 @@ TEST(Universe, ClearKeepsTracesAndPlanetsAreDrawnAroundThePlayer)
     EXPECT_FLOAT_EQ(planet->drawn[0].m[13], 2000.0f);
     EXPECT_FLOAT_EQ(planet->drawn[0].m[14], -500.0f);
     EXPECT_FLOAT_EQ(planet->sizes[0], 2500.0f);
+
+    // A last trace whose place is no number gives nowhere to draw them.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        universe.traces_.back().position.y = bad;
+        universe.RenderPlanets();
+        EXPECT_EQ(planet->drawn.size(), 1u);
+    }
 
     universe.networkships_[1] = new cFakeShip(1);
     universe.Clear();

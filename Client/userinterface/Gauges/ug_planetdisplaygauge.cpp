@@ -1,5 +1,6 @@
 #include "Client/userinterface/Gauges/ug_planetdisplaygauge.h"
 
+#include <cmath>
 #include "Client/graphics/g_render.h"
 #include "Client/graphics/g_standardvbobject.h"
 #include "Client/graphics/g_vertexbuffermanager.h"
@@ -96,6 +97,11 @@ void cPlanetDisplayGauge::Render()
     }
     if (icon_) {
         for (const cNavSectorData& entry : entries_) {
+            // An entry is kept as the server sent it; one whose place is no
+            // number has nowhere to be drawn (nor can a click come near it).
+            if (!std::isfinite(entry.position.x) || !std::isfinite(entry.position.y) ||
+                !std::isfinite(entry.position.z))
+                continue;
             MATH::cMatrix place;
             place.SetTranslation(MATH::cVector3(entry.position.x * 10.0f, entry.position.z * 10.0f, 6.0f));
             const MATH::cMatrix proj = place * render.projection_;
