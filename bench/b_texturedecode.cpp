@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx9/d3dx_file.h"
 #include "platform/d3dx9/d3dx_image.h"
 #include "platform/d3dx9/d3dx_jpeg.h"
 #include "t_imagefiles.h"
@@ -22,6 +23,11 @@ namespace {
 using namespace IMAGEFILES;
 
 const uint32_t kSide = 4096;
+const size_t kCap = D3DX::kMaxFileBytes;
+// The blocks of one component of a 4096 x 4096 image, and the most the scans
+// of a colour one without subsampling may visit.
+const uint64_t kBlocksPerComponent = uint64_t(kSide / 8) * (kSide / 8);
+const uint64_t kMaxColourVisits = D3DX::kMaxJpegPassesPerBlock * 3 * kBlocksPerComponent;
 
 std::vector<uint8_t> Noise(size_t bytes)
 {
@@ -65,7 +71,7 @@ std::string JpegEmptyScans(size_t scans)
 std::string JpegRepeatedScan(uint64_t visits)
 {
     const std::string p = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
-    const uint64_t perScan = uint64_t(kSide / 8) * (kSide / 8);
+    const uint64_t perScan = kBlocksPerComponent;
     // The ordinary scans: DC first and refined (every component), the other
     // eight each of one component.
     const uint64_t ordinary = 2 * 3 * perScan + 8 * perScan;
@@ -126,9 +132,9 @@ std::string JpegRefinementOfEveryCoefficient()
     // count in the next 14 bits), with the one-bit code 0.
     const std::string table = std::string("\xFF\xC4\x00\x14\x10\x01", 6) + std::string(15, '\0') + "\xE0";
     const std::string header("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x10", 10);
-    const uint64_t perScan = uint64_t(kSide / 8) * (kSide / 8);
+    const uint64_t perScan = kBlocksPerComponent;
     uint32_t x = 99;
-    for (uint64_t visits = 6 * perScan; visits + perScan <= D3DX::kMaxJpegBlockVisits; visits += perScan) {
+    for (uint64_t visits = 6 * perScan; visits + perScan <= kMaxColourVisits; visits += perScan) {
         cScanBits bits;
         for (uint64_t left = perScan; left > 0;) {
             // The last run, shorter, is given as 16,384 blocks: a run goes
@@ -180,14 +186,14 @@ const std::string& File(const std::string& name)
         f = PngWithExtraData(uint64_t(16) << 30);
     } else if (name == "png 64 MiB: 1000 zTXt, 56 GiB past the row") {
         f = PngWithExtraData(uint64_t(56) << 30, Repeat(ZtxtChunk(8u << 20), 1000));
-    } else if (name == "png 97 MiB of empty unknown chunks") {
-        f = PngWithChunksBefore(Repeat(PngChunk("teSt", ""), (97u << 20) / 12 - 10));
+    } else if (name == "png of empty unknown chunks to the file cap") {
+        f = PngWithChunksBefore(Repeat(PngChunk("teSt", ""), kCap / 12 - 10));
     } else if (name == "png 4096 rgba") {
         f = Png(kSide, kSide, PNG_COLOR_TYPE_RGBA, 8, false, Noise(size_t(kSide) * kSide * 4));
     } else if (name == "jpeg 4096 baseline") {
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, false);
-    } else if (name == "jpeg baseline, every code 16 bits, near the file cap") {
-        f = JpegLongestCodes(3552);
+    } else if (name == "jpeg 4096 baseline, every code 16 bits") {
+        f = JpegLongestCodes(kSide);
     } else if (name == "jpeg 1024 progressive, 100 scans") {
         const std::string p = Jpeg(1024, 1024, Noise(1024 * 1024 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
@@ -198,8 +204,8 @@ const std::string& File(const std::string& name)
         const std::string p = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
         f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
-    } else if (name == "png 1x1 after 97 MiB of empty blocks") {
-        f = PngAfterEmptyBlocks(1, (97u << 20) - 4096);
+    } else if (name == "png 1x1 after empty blocks to the file cap") {
+        f = PngAfterEmptyBlocks(1, kCap - 4096);
     } else if (name == "png 4096 after 80 MiB of empty blocks") {
         f = PngAfterEmptyBlocks(kSide, 80u << 20);
     } else if (name == "png 4096 grey rows, then 16 MiB of empty blocks") {
@@ -207,11 +213,11 @@ const std::string& File(const std::string& name)
     } else if (name == "jpeg 4096 progressive") {
         f = Jpeg(kSide, kSide, Noise(size_t(kSide) * kSide * 3), false, true);
     } else if (name == "jpeg 4096 progressive, one scan repeated to the block-visit limit") {
-        f = JpegRepeatedScan(D3DX::kMaxJpegBlockVisits);
+        f = JpegRepeatedScan(kMaxColourVisits);
     } else if (name == "jpeg 4096 progressive, every coefficient refined to the block-visit limit") {
         f = JpegRefinementOfEveryCoefficient();
     } else if (name == "jpeg 4096 empty refinement scans to the block-visit limit") {
-        f = JpegEmptyScans(size_t(D3DX::kMaxJpegBlockVisits / ((kSide / 8) * (kSide / 8))));
+        f = JpegEmptyScans(size_t(kMaxColourVisits / kBlocksPerComponent));
     } else if (name == "jpeg 4096 header alone") {
         f = JpegEmptyScans(1);
     } else if (name == "jpeg arithmetic 4096, cut after 4 KB of scan data") {
@@ -224,17 +230,17 @@ const std::string& File(const std::string& name)
     } else if (name == "tga 4096 32-bit") {
         f = std::string{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
             std::string(size_t(kSide) * kSide * 4, 'x');
-    } else if (name == "tga 4096 run-length, 97 MiB") {
+    } else if (name == "tga 4096 run-length to the file cap") {
         f = std::string{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
-            Repeat(std::string{char(0xFF), 1, 2, 3, 4}, (97u << 20) / 5 - 10);
-    } else if (name == "bmp 4096 rle8, 97 MiB of literals") {
+            Repeat(std::string{char(0xFF), 1, 2, 3, 4}, kCap / 5 - 10);
+    } else if (name == "bmp 4096 rle8, literals to the file cap") {
         const std::string literal = std::string{0, char(255)} + std::string(256, 1);
-        const std::string bits = Repeat(literal, (97u << 20) / literal.size() - 10);
+        const std::string bits = Repeat(literal, kCap / literal.size() - 10);
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
-    } else if (name == "bmp 4096 rle8, 97 MiB of moves by nothing") {
-        const std::string bits = Repeat(std::string{0, 2, 0, 0}, (97u << 20) / 4 - 300);
+    } else if (name == "bmp 4096 rle8, moves by nothing to the file cap") {
+        const std::string bits = Repeat(std::string{0, 2, 0, 0}, kCap / 4 - 300);
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
@@ -254,6 +260,22 @@ const std::string& File(const std::string& name)
         f += std::string(blocks.begin(), blocks.end());
     } else if (name == "ppm 4096 16-bit") {
         f = "P6 4096 4096 65535\n" + std::string(size_t(kSide) * kSide * 6, 'x');
+    } else if (name == "png 4096 16-bit rgba stored") {
+        f = PngStored(kSide, kSide, PNG_COLOR_TYPE_RGBA, 16, Noise(size_t(kSide) * kSide * 8));
+    } else if (name == "pfm 4096 colour") {
+        f = "PF\n4096 4096\n-1.0\n" + std::string(size_t(kSide) * kSide * 12, '\x3E');
+    } else if (name == "hdr 4096 flat") {
+        const std::vector<uint8_t> pixels = Noise(size_t(kSide) * kSide * 4);
+        f = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n" + std::string(pixels.begin(), pixels.end());
+        f[f.find("+X 4096\n") + 8] = 0;   // a first pixel that is not the start of a run-length row
+    } else if (name == "hdr 4096 run-length, literals") {
+        // Each channel of each row in literals of 128 bytes of noise.
+        const std::vector<uint8_t> noise = Noise(128);
+        std::string channel;
+        for (uint32_t x = 0; x < kSide; x += 128)
+            channel += char(128) + std::string(noise.begin(), noise.end());
+        const std::string row = std::string{2, 2, char(kSide >> 8), 0} + Repeat(channel, 4);
+        f = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n" + Repeat(row, kSide);
     }
     return f;
 }
@@ -279,9 +301,9 @@ const char* const kFiles[] = {
     "png 1x1, 1 GiB past the row",
     "png 1x1, 16 GiB past the row",
     "png 64 MiB: 1000 zTXt, 56 GiB past the row",
-    "png 97 MiB of empty unknown chunks",
+    "png of empty unknown chunks to the file cap",
     "png 4096 rgba",
-    "png 1x1 after 97 MiB of empty blocks",
+    "png 1x1 after empty blocks to the file cap",
     "png 4096 after 80 MiB of empty blocks",
     "png 4096 grey rows, then 16 MiB of empty blocks",
     "jpeg 4096 baseline",
@@ -289,7 +311,7 @@ const char* const kFiles[] = {
     "jpeg 4096 progressive, one scan repeated to the block-visit limit",
     "jpeg 4096 progressive, every coefficient refined to the block-visit limit",
     "jpeg 4096 empty refinement scans to the block-visit limit",
-    "jpeg baseline, every code 16 bits, near the file cap",
+    "jpeg 4096 baseline, every code 16 bits",
     "jpeg 4096 header alone",
     "jpeg arithmetic 4096, cut after 4 KB of scan data",
     "jpeg arithmetic 4096",
@@ -298,12 +320,16 @@ const char* const kFiles[] = {
     "jpeg 2048 progressive",
     "jpeg 2048 progressive, 100 scans",
     "tga 4096 32-bit",
-    "tga 4096 run-length, 97 MiB",
-    "bmp 4096 rle8, 97 MiB of literals",
-    "bmp 4096 rle8, 97 MiB of moves by nothing",
+    "tga 4096 run-length to the file cap",
+    "bmp 4096 rle8, literals to the file cap",
+    "bmp 4096 rle8, moves by nothing to the file cap",
     "dds 4096 a8r8g8b8 with mips",
     "dds 4096 dxt5",
     "ppm 4096 16-bit",
+    "png 4096 16-bit rgba stored",
+    "pfm 4096 colour",
+    "hdr 4096 flat",
+    "hdr 4096 run-length, literals",
 };
 
 const int kRegistered = [] {

@@ -1,8 +1,9 @@
 #pragma once
-// The memory one image decode may hold at once. Every block a decoder takes
-// (the pixels and the decoder's own working memory) comes from here, so no
-// file can make a decode hold more than the cap: a block beyond it is refused
-// and the decode fails.
+// The memory one image decode may hold at once. The blocks our readers,
+// libpng and stb_image take (the pixels and their working memory) come from
+// here; a library that takes its memory itself (libjpeg) is held to a limit
+// that is counted here first. So no file can make a decode hold more than
+// the cap: a block beyond it is refused and the decode fails.
 #include <cstddef>
 
 namespace D3DX {

@@ -2,7 +2,9 @@
 
 #include "platform/d3dx9/d3dx_bmp.h"
 #include "platform/d3dx9/d3dx_dds.h"
+#include "platform/d3dx9/d3dx_hdr.h"
 #include "platform/d3dx9/d3dx_jpeg.h"
+#include "platform/d3dx9/d3dx_pfm.h"
 #include "platform/d3dx9/d3dx_png.h"
 #include "platform/d3dx9/d3dx_pnm.h"
 #include "platform/d3dx9/d3dx_tga.h"
@@ -32,7 +34,8 @@ bool Any(const unsigned char*, size_t)
 const sImageType kTypes[] = {
     {IsPng, ReadPngSize, DecodePng, nullptr}, {IsJpeg, ReadJpegSize, DecodeJpeg, DecodeJpegRows},
     {IsBmp, ReadBmpSize, DecodeBmp, nullptr}, {IsDds, ReadDdsSize, DecodeDds, nullptr},
-    {IsPnm, ReadPnmSize, DecodePnm, nullptr}, {Any, ReadTgaSize, DecodeTga, nullptr},
+    {IsPnm, ReadPnmSize, DecodePnm, nullptr}, {IsPfm, ReadPfmSize, DecodePfm, nullptr},
+    {IsHdr, ReadHdrSize, DecodeHdr, nullptr}, {Any, ReadTgaSize, DecodeTga, nullptr},
 };
 
 } // namespace

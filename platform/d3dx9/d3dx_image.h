@@ -1,8 +1,8 @@
 #pragma once
 // A texture file decoded to RGBA. The type is found from the contents, not
-// the name: PNG, JPEG, BMP, DDS, binary PGM/PPM, and TGA (which has no
-// signature; a file of none of the others is read as TGA when its header is
-// consistent). The header is read first: an image over the size limit is
+// the name: PNG, JPEG, BMP, DDS, binary PGM/PPM, PFM, Radiance HDR, and TGA
+// (which has no signature; a file of none of the others is read as TGA when
+// its header is consistent). The header is read first: an image over the size limit is
 // refused before anything is decoded, the decode as a whole never holds more
 // memory than its budget, and its work is bounded by the file and image
 // sizes.
@@ -24,10 +24,17 @@ public:
     // a few MiB, but for a progressive JPEG, which keeps every coefficient
     // until its last scan: for the largest image, three components of
     // 512 x 512 blocks (rounded up to whole units of up to 4 x 4 blocks) of
-    // 64 two-byte coefficients, some 97 MiB.
+    // 64 two-byte coefficients, some 97 MiB; and for a Radiance HDR file,
+    // which stb_image decodes whole to three floats a pixel (192 MiB for the
+    // largest image, and a row of its bytes), turned into the pixels where
+    // they lie.
     static constexpr size_t kMaxPixelBytes = size_t(kMaxSide) * kMaxSide * 4;
     static constexpr size_t kMaxCoefficientBytes = 3 * size_t(kMaxSide / 8 + 4) * (kMaxSide / 8 + 4) * 64 * 2;
-    static constexpr size_t kMaxDecodeBytes = kMaxPixelBytes + kMaxCoefficientBytes + (8u << 20);
+    static constexpr size_t kMaxFloatBytes = size_t(kMaxSide) * kMaxSide * 3 * sizeof(float) + kMaxSide * 4;
+    static constexpr size_t kMaxDecodeBytes =
+        (kMaxPixelBytes + kMaxCoefficientBytes > kMaxFloatBytes ? kMaxPixelBytes + kMaxCoefficientBytes
+                                                                : kMaxFloatBytes) +
+        (8u << 20);
 
     cImage();
     ~cImage();

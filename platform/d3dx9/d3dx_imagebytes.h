@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the image readers share: numbers stored in the file's byte
-// order, and the block the decoded RGBA pixels go to.
+// order, samples scaled to 8 bits, and the block the decoded RGBA pixels go
+// to.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,15 @@ inline uint32_t BigEndian32(const unsigned char* p)
 inline unsigned char ScaleTo8(uint32_t value, uint32_t max)
 {
     return value >= max ? 255 : (unsigned char)((value * 255 + max / 2) / max);
+}
+
+// A float sample clamped to 0..1 and scaled linearly to 0-255 (no tone
+// curve); not-a-number gives 0.
+inline unsigned char FloatTo8(float value)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= 1 ? 255 : (unsigned char)(value * 255 + 0.5f);
 }
 
 // Width × height RGBA texels from `budget`, all zero; null, with the reason

@@ -39,6 +39,7 @@ struct sJpegRead {
     size_t charged;          // the budget held for libjpeg's own memory
     int scan;                // the scan counted last
     uint64_t blockVisits;    // blocks of the scans so far
+    uint64_t visitLimit;     // the most those may be, by the image's blocks
     char error[JMSG_LENGTH_MAX];
 };
 
@@ -73,7 +74,7 @@ void Progress(j_common_ptr cinfo)
     for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
         if (d->cur_comp_info[i])
             read->blockVisits += uint64_t(d->cur_comp_info[i]->width_in_blocks) * d->cur_comp_info[i]->height_in_blocks;
-    if (read->blockVisits > kMaxJpegBlockVisits)
+    if (read->blockVisits > read->visitLimit)
         Refuse(read, "scans going over the image too often");
 }
 
@@ -121,6 +122,11 @@ bool Decode(sJpegRead* read, const unsigned char* data, size_t size, uint32_t wi
     // and its decoder costs seconds on ordinary large files.
     if (d->arith_code)
         Refuse(read, "arithmetic coding is not read");
+    // The header has given each component its blocks.
+    uint64_t blocks = 0;
+    for (int c = 0; c < d->num_components; ++c)
+        blocks += uint64_t(d->comp_info[c].width_in_blocks) * d->comp_info[c].height_in_blocks;
+    read->visitLimit = blocks * kMaxJpegPassesPerBlock;
 
     // The pixels first (the image, or a strip of it), then what is left of
     // the budget for libjpeg, up to what this image can need (some rows,

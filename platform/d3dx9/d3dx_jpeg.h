@@ -35,14 +35,16 @@ bool DecodeJpegRows(const unsigned char* data, size_t size, uint32_t width, uint
 // Progressive files with more scans than this are refused: each scan may go
 // over the whole image once more.
 constexpr int kMaxJpegScans = 100;
-// Nor may the scans together go over more 8 x 8 blocks than this, each
-// visit costing libjpeg up to about half a microsecond (a refinement that
-// reads a bit for each of a block's 63 coefficients, page faults of the
-// coefficients included): a usual progressive file goes over each block of
-// each component four to five times (3.7 million in all for the largest
-// colour image, 4096 x 4096 without subsampling, 786,432 blocks), so that
-// one loads, and no file under the limit holds the decoder for much longer
-// than it does.
-constexpr uint64_t kMaxJpegBlockVisits = 4000000;
+// Nor may the scans together go over the image's 8 x 8 blocks (those of
+// every component) more than this many times on average, each visit costing
+// libjpeg up to about half a microsecond (a refinement that reads a bit for
+// each of a block's 63 coefficients, page faults of the coefficients
+// included). libjpeg's usual progressive scripts go over each block four to
+// six times: YCbCr 4.67 times on average without subsampling (luminance six,
+// colour four) and at most 5.33 with it, other colour and grey six; so those
+// load at every size and sampling, and a file under the limit costs the
+// decoder at most what the largest of them does with every pass as dear as
+// the dearest.
+constexpr uint64_t kMaxJpegPassesPerBlock = 6;
 
 } // namespace D3DX

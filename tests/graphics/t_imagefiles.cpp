@@ -90,14 +90,21 @@ const char kSignature[] = "\x89PNG\r\n\x1A\n";
 
 } // namespace
 
-std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
-                const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette,
-                const std::vector<uint8_t>& transparency)
+namespace {
+
+// `stored`: level 0 and no filter.
+std::string PngWritten(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
+                       const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette,
+                       const std::vector<uint8_t>& transparency, bool stored)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, Append, nullptr);
+    if (stored) {
+        png_set_compression_level(png, 0);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, width, height, bitDepth, colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -115,6 +122,33 @@ std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, b
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace
+
+std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
+                const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette,
+                const std::vector<uint8_t>& transparency)
+{
+    return PngWritten(width, height, colourType, bitDepth, interlaced, rows, palette, transparency, false);
+}
+
+std::string PngStored(uint32_t width, uint32_t height, int colourType, int bitDepth,
+                      const std::vector<uint8_t>& rows)
+{
+    return PngWritten(width, height, colourType, bitDepth, false, rows, {}, {}, true);
+}
+
+std::string PfmFloats(const std::vector<float>& values, bool littleEndian)
+{
+    std::string out;
+    out.reserve(values.size() * 4);
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        out += littleEndian ? Le32(bits) : BigEndian(bits);
+    }
     return out;
 }
 
@@ -136,6 +170,8 @@ std::string JpegWritten(uint32_t width, uint32_t height, const std::vector<uint8
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, settings.quality, TRUE);
+    if (settings.rgbStored && !grey)
+        jpeg_set_colorspace(&c, JCS_RGB);
     for (int i = 0; i < c.num_components; ++i)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     c.comp_info[0].h_samp_factor = settings.lumaH;

@@ -20,6 +20,10 @@ struct sPngColour {
 std::string Png(uint32_t width, uint32_t height, int colourType, int bitDepth, bool interlaced,
                 const std::vector<uint8_t>& rows, const std::vector<sPngColour>& palette = {},
                 const std::vector<uint8_t>& transparency = {});
+// The same, not interlaced, its rows not filtered and stored without
+// compression: the largest a PNG of the image is.
+std::string PngStored(uint32_t width, uint32_t height, int colourType, int bitDepth,
+                      const std::vector<uint8_t>& rows);
 
 // A JPEG file of `rgb` (width × height × 3 bytes; only the first of each
 // three is used for grey) written by libjpeg at quality 100, without
@@ -38,6 +42,7 @@ struct sJpegScan {
 struct sJpegSettings {
     int quality = 100;
     int lumaH = 1, lumaV = 1;        // the first component's sampling factors
+    bool rgbStored = false;          // colour stored as R, G, B rather than YCbCr
     bool progressive = false;        // libjpeg's usual progression
     std::vector<sJpegScan> script;   // a progression of one's own instead
     int restartMcus = 0;             // restart interval in MCUs, or
@@ -46,6 +51,9 @@ struct sJpegSettings {
 };
 std::string Jpeg(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb, bool grey,
                  const sJpegSettings& settings);
+
+// 4-byte floats as PFM stores them, little- or big-endian.
+std::string PfmFloats(const std::vector<float>& values, bool littleEndian);
 
 // A zlib stream that inflates to `inflated` zero bytes, about a thousandth
 // of their size.

@@ -1,11 +1,13 @@
-// Texture files of the types beside PNG and TGA: BMP, DDS, PGM/PPM and JPEG,
-// each as a table of small files decoded texel by texel, and their
-// refusals.
+// Texture files of the types beside PNG and TGA: BMP, DDS, PGM/PPM, PFM,
+// Radiance HDR and JPEG, each as a table of small files decoded texel by
+// texel, and their refusals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3dx9/d3dx_image.h"
@@ -239,6 +241,113 @@ TEST(TextureType, PgmAndPpm)
         Check(c);
 }
 
+TEST(TextureType, Pfm)
+{
+    using IMAGEFILES::PfmFloats;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    // Rows bottom first: the top row comes second.
+    const std::string bottomTop = PfmFloats({1.0f, 0.5f, 0.0f, 2.0f, -1.0f, 0.25f, 0.0f, 0.75f, 0.125f, nan, inf, -inf},
+                                            true);
+    const Bytes colour = {0, 191, 32, 255, 0, 255, 0, 255, 255, 128, 0, 255, 255, 0, 64, 255};
+    const sCase cases[] = {
+        {"PF, little-endian", "PF\n2 2\n-1.0\n" + bottomTop, colour},
+        {"PF, big-endian, scale not 1", "PF\n2 2\n4.5\n" +
+                                            PfmFloats({1.0f, 0.5f, 0.0f, 2.0f, -1.0f, 0.25f, 0.0f, 0.75f, 0.125f, nan,
+                                                       inf, -inf},
+                                                      false),
+         colour},
+        {"Pf, grey, big-endian", "Pf 2 2 1\n" + PfmFloats({0.0f, 0.2f, 1.0f, 0.5f}, false),
+         Bytes{255, 255, 255, 255, 128, 128, 128, 255, 0, 0, 0, 255, 51, 51, 51, 255}},
+        {"a sample cut short", ("PF\n2 2\n-1.0\n" + bottomTop).substr(0, 12 + 47), {}, "fewer samples"},
+        {"grey, a sample missing", "Pf 2 2 -1\n" + PfmFloats({0, 0, 0}, true), {},
+         "fewer samples"},
+        {"scale 0", "PF 2 2 0\n" + bottomTop, {}, "damaged header"},
+        {"no scale", "PF 2 2\n", {}, "damaged header"},
+        {"scale not a number", "PF 2 2 one\n" + bottomTop, {}, "damaged header"},
+        {"a width of ten digits", "PF 0000000002 2 -1\n" + bottomTop, {}, "damaged header"},
+        {"larger than 4096 a side", "Pf 4097 1 -1\n" + PfmFloats(std::vector<float>(4097), true), {},
+         "declares 4097 x 1 pixels"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+}
+
+namespace {
+
+const std::string kHdrHeader = "#?RADIANCE\n# made by hand\nFORMAT=32-bit_rle_rgbe\nEXPOSURE=1.0\n\n";
+
+// A run-length row of `width` pixels: 2, 2, the width, then each channel's
+// packets.
+std::string HdrRow(uint32_t width, const std::vector<Bytes>& channels)
+{
+    std::string row = {2, 2, char(width >> 8), char(width & 0xFF)};
+    for (const Bytes& packets : channels)
+        row += Str(packets);
+    return row;
+}
+
+} // namespace
+
+// RGBE pixels: mantissas times 2 to the power of the exponent less 136 (so
+// 129 gives m / 128); an exponent of 0 is black.
+TEST(TextureType, RadianceHdr)
+{
+    const std::string flat = kHdrHeader + "-Y 2 +X 2\n" +
+                             Str({128, 64, 0, 129, 32, 200, 16, 129, 255, 255, 255, 0, 1, 2, 4, 137});
+    const Bytes flatTexels = {255, 128, 0, 255, 64, 255, 32, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    const sCase cases[] = {
+        {"flat", flat, flatTexels},
+        {"flat, the older signature", "#?RGBE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16),
+         flatTexels},
+        {"flat, the last byte missing", flat.substr(0, flat.size() - 1), {}, "HDR: file ends before its image"},
+        {"flat, a pixel missing", flat.substr(0, flat.size() - 4), {}, "HDR: file ends before its image"},
+        {"no pixel format", "#?RADIANCE\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16), {}, "HDR: damaged header"},
+        {"XYZE pixels", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16), {},
+         "HDR: damaged header"},
+        {"rows bottom first", kHdrHeader + "+Y 2 +X 2\n" + flat.substr(flat.size() - 16), {}, "HDR: damaged header"},
+        {"no size", kHdrHeader, {}, "HDR: damaged header"},
+        {"larger than 4096 a side", kHdrHeader + "-Y 4097 +X 2\n" + Str(Bytes(4097 * 8)), {},
+         "declares 2 x 4097 pixels"},
+    };
+    for (const sCase& c : cases)
+        Check(c);
+
+    // Run-length rows (8 pixels wide and more): red a run, green literal,
+    // blue a run of 0, the exponent a run of 129.
+    const Bytes green = {8, 0, 16, 32, 48, 64, 80, 96, 112};
+    const std::string rows = HdrRow(8, {{136, 128}, green, {136, 0}, {136, 129}}) +
+                             HdrRow(8, {{136, 64}, green, {136, 0}, {136, 129}});
+    const std::string rle = kHdrHeader + "-Y 2 +X 8\n" + rows;
+    cImage image;
+    ASSERT_TRUE(image.Decode(rle)) << image.Error();
+    ASSERT_EQ(image.Width(), 8u);
+    ASSERT_EQ(image.Height(), 2u);
+    const uint8_t greens[8] = {0, 32, 64, 96, 128, 159, 191, 223};
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 8; ++x) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            const uint8_t* t = image.Rgba() + (y * 8 + x) * 4;
+            EXPECT_EQ(Bytes(t, t + 4), (Bytes{uint8_t(y == 0 ? 255 : 128), greens[x], 0, 255}));
+        }
+
+    const std::pair<const char*, std::string> damaged[] = {
+        {"HDR: file ends before its image", rle.substr(0, rle.size() - 1)},
+        {"HDR: file ends before its image", kHdrHeader + "-Y 3 +X 8\n" + rows},
+        {"HDR: file ends before its image", kHdrHeader + "-Y 3 +X 8\n" + rows + std::string{2, 2, 0, 8}},
+        {"HDR: file ends before its image", kHdrHeader + "-Y 2 +X 8\n" + rows.substr(0, 20)},
+        {"HDR: invalid decoded scanline length",
+         kHdrHeader + "-Y 2 +X 8\n" + HdrRow(9, {{137, 1}, {137, 1}, {137, 1}, {137, 1}}) + rows},
+        {"HDR: corrupt", kHdrHeader + "-Y 1 +X 8\n" + HdrRow(8, {{137, 1}, {136, 1}, {136, 1}, {136, 1}})},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.first);
+        EXPECT_FALSE(image.Decode(d.second));
+        EXPECT_NE(image.Error().find(d.first), std::string::npos) << image.Error();
+        EXPECT_EQ(image.Rgba(), nullptr);
+        EXPECT_LE(image.PeakBytes(), size_t(4096));
+    }
+}
+
 namespace {
 
 // A 16 x 16 picture of four flat 8 x 8 blocks: red, green / blue, white (or
@@ -265,18 +374,23 @@ TEST(TextureType, JpegKinds)
     struct sJpegCase {
         const char* what;
         bool grey, progressive;
+        bool rgbStored = false;
     };
     const sJpegCase cases[] = {
         {"baseline colour", false, false},
         {"progressive colour", false, true},
         {"baseline grey", true, false},
         {"progressive grey", true, true},
+        {"progressive colour stored as R, G, B", false, true, true},
     };
     for (const sJpegCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes rgb = Quarters(c.grey);
         cImage image;
-        ASSERT_TRUE(image.Decode(IMAGEFILES::Jpeg(16, 16, rgb, c.grey, c.progressive))) << image.Error();
+        IMAGEFILES::sJpegSettings settings;
+        settings.progressive = c.progressive;
+        settings.rgbStored = c.rgbStored;
+        ASSERT_TRUE(image.Decode(IMAGEFILES::Jpeg(16, 16, rgb, c.grey, settings))) << image.Error();
         ASSERT_EQ(image.Width(), 16u);
         ASSERT_EQ(image.Height(), 16u);
         int worst = 0;
@@ -291,8 +405,19 @@ TEST(TextureType, JpegKinds)
 
 TEST(TextureType, JpegRefusals)
 {
-    const std::string progressive = IMAGEFILES::Jpeg(16, 16, Quarters(false), false, true);
-    // The last scan again and again, each one more pass over the image.
+    // Scans of the colour components alone (a block for every sixteen of
+    // luminance, whose one scan is cut out), the last again and again: more
+    // scans than the limit before they go over the image's blocks more often
+    // than allowed.
+    IMAGEFILES::sJpegSettings fewBlocks;
+    fewBlocks.lumaH = fewBlocks.lumaV = 4;
+    fewBlocks.script = {{1, {0}, 0, 0, 0, 0}, {1, {1}, 0, 0, 0, 0}, {1, {2}, 0, 0, 0, 0},
+                        {1, {2}, 1, 63, 0, 0}, {1, {1}, 1, 63, 0, 0}};
+    const std::string withLuma = IMAGEFILES::Jpeg(32, 32, Bytes(32 * 32 * 3, 90), false, fewBlocks);
+    const size_t lumaScan = withLuma.find("\xFF\xDA");
+    const std::string progressive =
+        withLuma.substr(0, lumaScan) +
+        withLuma.substr(std::min(withLuma.find("\xFF\xC4", lumaScan), withLuma.find("\xFF\xDA", lumaScan + 2)));
     const size_t lastScan = progressive.rfind("\xFF\xDA");
     std::string manyScans = progressive.substr(0, progressive.size() - 2);
     const std::string scan = progressive.substr(lastScan, progressive.size() - 2 - lastScan);
@@ -306,7 +431,7 @@ TEST(TextureType, JpegRefusals)
     const size_t first = large.find("\xFF\xDA");
     const size_t next = std::min(large.find("\xFF\xC4", first + 2), large.find("\xFF\xDA", first + 2));
     std::string manyPasses = large.substr(0, next);
-    for (uint64_t i = 0; i <= D3DX::kMaxJpegBlockVisits / (3 * 128 * 128); ++i)
+    for (uint64_t i = 0; i <= D3DX::kMaxJpegPassesPerBlock; ++i)
         manyPasses += large.substr(first, next - first);
     manyPasses += large.substr(next);
     // Arithmetic coding, whole and as the start of a larger file with its
@@ -328,17 +453,33 @@ TEST(TextureType, JpegRefusals)
         Check(c);
 }
 
-// The largest progressive colour image without subsampling: its
-// coefficients, kept until the last scan, fit the decode budget beside the
-// pixels, and its ordinary scans stay under the block limit.
+// The largest progressive images in the encoder's usual scripts: colour
+// without subsampling, its coefficients kept until the last scan beside the
+// pixels within the decode budget, stored as YCbCr (ten scans, five passes
+// over each block on average) and as R, G, B (fourteen scans, six passes),
+// and grey (six scans, six passes). None is refused for its scans.
 TEST(TextureType, LargestProgressiveColourJpegLoads)
 {
+    struct sLargest {
+        const char* what;
+        bool grey, rgbStored;
+    };
+    const sLargest cases[] = {{"YCbCr", false, false}, {"RGB", false, true}, {"grey", true, false}};
     const uint32_t side = cImage::kMaxSide;
-    const std::string file = IMAGEFILES::Jpeg(side, side, Bytes(size_t(side) * side * 3, 90), false, true);
-    cImage image;
-    ASSERT_TRUE(image.Decode(file)) << image.Error();
-    EXPECT_EQ(image.Width(), side);
-    EXPECT_NEAR(image.Rgba()[(size_t(side) * side - 1) * 4], 90, 2);
-    EXPECT_GT(image.PeakBytes(), cImage::kMaxPixelBytes + (64u << 20));
-    EXPECT_LE(image.PeakBytes(), cImage::kMaxDecodeBytes);
+    for (const sLargest& c : cases) {
+        SCOPED_TRACE(c.what);
+        IMAGEFILES::sJpegSettings settings;
+        settings.quality = 90;
+        settings.progressive = true;
+        settings.rgbStored = c.rgbStored;
+        const std::string file = IMAGEFILES::Jpeg(side, side, Bytes(size_t(side) * side * 3, 90), c.grey, settings);
+        cImage image;
+        ASSERT_TRUE(image.Decode(file)) << image.Error();
+        EXPECT_EQ(image.Width(), side);
+        EXPECT_NEAR(image.Rgba()[(size_t(side) * side - 1) * 4], 90, 2);
+        EXPECT_NEAR(image.Rgba()[(size_t(side) * side - 1) * 4 + 2], 90, 2);
+        const size_t components = c.grey ? 1 : 3;
+        EXPECT_GT(image.PeakBytes(), cImage::kMaxPixelBytes + components * (side / 8) * (side / 8) * 128);
+        EXPECT_LE(image.PeakBytes(), cImage::kMaxDecodeBytes);
+    }
 }
