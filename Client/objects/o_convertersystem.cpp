@@ -29,7 +29,7 @@ void cConverterSystem::SetFromDescription(const cConverterSystemDescription& des
     spare_ = 0.0f;
 }
 
-bool cConverterSystem::Read(NETWORK::cPacket* packet)
+bool cConverterSystem::ReadAsSent(NETWORK::cPacket* packet)
 {
     cConverterSystem read;
     read.type_ = static_cast<BYTE>(packet->ReadInt());
@@ -45,10 +45,18 @@ bool cConverterSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record cut short, ignored", 0);
         return false;
     }
-    // Input and efficiency drive the energy flow every frame and the size
-    // counts against free space; mass, cost, armor and spare are only
-    // stored, and are kept whatever they hold.
-    if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_) || !std::isfinite(read.size_)) {
+    *this = read;
+    return true;
+}
+
+bool cConverterSystem::Read(NETWORK::cPacket* packet)
+{
+    cConverterSystem read;
+    if (!read.ReadAsSent(packet))
+        return false;
+    // The other values are only stored, shown or summed into the free space
+    // (whose users cope with any value), and are kept whatever they hold.
+    if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record with a value that is not a number, ignored", 0);
         return false;
     }
