@@ -158,7 +158,7 @@ std::string cConfig::SerializeText() const
             // A line feed ends the line in the file: inside a value it would
             // cut the value and start a new entry, so it is left out.
             text += " = ";
-            for (char c : entry.text)
+            for (char c : *entry.text)
                 if (c != '\n')
                     text += c;
             break;

@@ -1,6 +1,5 @@
 #include "Client/network/n_starbaseprocessor.h"
 
-#include <cmath>
 #include <string>
 #include "Client/objects/o_dockedship.h"
 #include "Client/processing/p_dockingstate.h"
@@ -17,24 +16,6 @@ namespace NETWORK {
 using USERINTERFACE::cStarBaseInterface;
 
 namespace {
-
-bool Finite(std::initializer_list<float> values)
-{
-    for (float v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
-// A value that is not a finite number leaves its field as it was, with a
-// log line naming it; the other values of the packet are still taken.
-void Take(float value, float& field, const char* what)
-{
-    if (std::isfinite(value))
-        field = value;
-    else
-        PROCESSING::LogLine(__FILE__, __LINE__, std::string("Star-base ") + what + " is not a number, kept as it was", 0);
-}
 
 // After a hard-point id when the record says it is mounted.
 struct sMount
@@ -112,9 +93,10 @@ void cStarBaseProcessor::OnPrices(cStarBaseInterface& base, cPacket* packet)
         Drop("prices cut short");
         return;
     }
-    Take(buy, base.data->fuelBuyPrice, "fuel buying price");
-    Take(sell, base.data->fuelSellPrice, "fuel selling price");
-    Take(money, base.user->money, "money");
+    // Only shown, by code that copes with any value: kept as sent.
+    base.data->fuelBuyPrice = buy;
+    base.data->fuelSellPrice = sell;
+    base.user->money = money;
 }
 
 void cStarBaseProcessor::OnCommodity(cStarBaseInterface& base, cPacket* packet)
@@ -126,17 +108,13 @@ void cStarBaseProcessor::OnCommodity(cStarBaseInterface& base, cPacket* packet)
         Drop("commodity cut short");
         return;
     }
-    // The cargo amount is the ship's own and taken whenever the packet is
-    // whole; the price record only when the screens can calculate with it.
     std::map<DWORD, DWORD>& cargo = base.dockedShip->cargo_;
     if (amount == 0)
         cargo.erase(item.id);
     else
         cargo[item.id] = amount;
-    if (item.Calculable())
-        base.data->commodities[item.id] = item;
-    else
-        PROCESSING::LogLine(__FILE__, __LINE__, "Star-base commodity price or mass is not a number, record kept as it was", 0);
+    // Prices and masses are only shown (products included): kept as sent.
+    base.data->commodities[item.id] = item;
     if (base.openMenuId == cStarBaseInterface::MENU_COMMODITIES && base.openMenu)
         USERINTERFACE::RefreshCommodityScreen(base.openMenu.get());
 }
@@ -188,7 +166,7 @@ void cStarBaseProcessor::OnShip(cStarBaseInterface& base, cPacket* packet)
         }
         USERINTERFACE::cUserShipDiscription ship;
         if (!USERINTERFACE::cUserShipDiscription::Read(packet, &ship)) {
-            Drop("docked ship cut short or unusable");
+            Drop("docked ship cut short or of a type without a model");
             return;
         }
         base.dockedShips.push_back(ship);
@@ -201,15 +179,10 @@ void cStarBaseProcessor::OnShip(cStarBaseInterface& base, cPacket* packet)
             Drop("ship space cut short");
             return;
         }
-        // Each value stands on its own: one that is not a number leaves its
-        // field as it was and the other is still taken. An inverse mass of
-        // 0 names no mass at all.
-        Take(total, base.dockedShip->totalspace_, "ship space");
-        float mass = 1.0f / inverse;
-        if (Finite({inverse, mass}))
-            base.dockedShip->shipmass_ = mass;
-        else
-            PROCESSING::LogLine(__FILE__, __LINE__, "Star-base ship mass is not a number, kept as it was", 0);
+        // Both kept as sent: the mass is only shown, and the free space the
+        // total feeds is checked by each of its users.
+        base.dockedShip->totalspace_ = total;
+        base.dockedShip->shipmass_ = 1.0f / inverse;
         break;
     }
     default:
@@ -232,7 +205,7 @@ void cStarBaseProcessor::OnLoadout(cStarBaseInterface& base, cPacket* packet)
             ship.converters_.clear();
         } else if (op == OP_ADD) {
             OBJECTS::cConverterSystem converter;
-            if (converter.Read(packet))
+            if (converter.ReadAsSent(packet))
                 ship.converters_.push_back(converter);
         }
         break;
@@ -241,7 +214,7 @@ void cStarBaseProcessor::OnLoadout(cStarBaseInterface& base, cPacket* packet)
             ship.tanks_.clear();
         } else if (op == OP_ADD) {
             OBJECTS::cTankSystem tank;
-            if (tank.Read(packet))
+            if (tank.ReadAsSent(packet))
                 ship.tanks_.push_back(tank);
         } else if (op == OP_TANKLEVEL) {
             OBJECTS::cTankSystem record;
@@ -250,10 +223,6 @@ void cStarBaseProcessor::OnLoadout(cStarBaseInterface& base, cPacket* packet)
             record.level_ = packet->ReadFloat();
             if (packet->Bad()) {
                 Drop("tank level cut short");
-                return;
-            }
-            if (!std::isfinite(record.level_)) {
-                Drop("tank level is not a number");
                 return;
             }
             ship.SetTankLevel(record);
@@ -343,10 +312,6 @@ void cStarBaseProcessor::OnMoney(cStarBaseInterface& base, cPacket* packet)
     float money = packet->ReadFloat();
     if (packet->Bad()) {
         Drop("money cut short");
-        return;
-    }
-    if (!std::isfinite(money)) {
-        Drop("money is not a number");
         return;
     }
     base.user->money = money;

@@ -29,7 +29,7 @@ void cConverterSystem::SetFromDescription(const cConverterSystemDescription& des
     spare_ = 0.0f;
 }
 
-bool cConverterSystem::Read(NETWORK::cPacket* packet)
+bool cConverterSystem::ReadAsSent(NETWORK::cPacket* packet)
 {
     cConverterSystem read;
     read.type_ = static_cast<BYTE>(packet->ReadInt());
@@ -45,10 +45,17 @@ bool cConverterSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record cut short, ignored", 0);
         return false;
     }
-    // Input and efficiency drive the energy flow every frame. The size only
-    // counts against a docked ship's free space, whose readers (the buy
-    // limits, the status line) cope with any float; it and mass, cost,
-    // armor and spare are kept whatever they hold.
+    *this = read;
+    return true;
+}
+
+bool cConverterSystem::Read(NETWORK::cPacket* packet)
+{
+    cConverterSystem read;
+    if (!read.ReadAsSent(packet))
+        return false;
+    // The other values are only stored, shown or summed into the free space
+    // (whose users cope with any value), and are kept whatever they hold.
     if (!std::isfinite(read.input_) || !std::isfinite(read.efficiency_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Converter record with a value that is not a number, ignored", 0);
         return false;

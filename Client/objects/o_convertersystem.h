@@ -22,9 +22,13 @@ public:
     void SetFromDescription(const cConverterSystemDescription& description);
 
     // 48 bytes; type and input kind travel as u32 and only their low bytes
-    // are kept. A record cut short, or with an input, efficiency or size
-    // that is not a finite number, is refused: false, a log line, and
-    // nothing is changed.
+    // are kept. Every value is kept as sent; only a record cut short is
+    // refused: false, a log line, and nothing is changed. For the docked
+    // ship, which lists and sums its converters but runs none.
+    bool ReadAsSent(NETWORK::cPacket* packet);
+    // As ReadAsSent, for a ship in flight: its input and efficiency drive
+    // the energy flow every frame, so a record in which either is not a
+    // finite number is refused as well.
     bool Read(NETWORK::cPacket* packet);
 
     BYTE type_;          // energy kind produced

@@ -1,6 +1,5 @@
 #include "Client/objects/o_dockedship.h"
 
-#include <cmath>
 #include "Client/objects/o_objectlist.h"
 #include "Client/processing/p_resource.h"
 
@@ -51,8 +50,6 @@ float cDockedShip::GetTankTotal(signed char kind, bool level) const
 
 cTankSystem* cDockedShip::SetTankLevel(const cTankSystem& record)
 {
-    if (!std::isfinite(record.level_))
-        return nullptr;
     cTankSystem* tank = FindTankSystem(static_cast<signed char>(record.kind_), record.id_);
     if (tank)
         tank->level_ = record.level_;

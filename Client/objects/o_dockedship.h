@@ -34,8 +34,8 @@ public:
     // tanks of one kind; 0 when there are none.
     float GetTankTotal(signed char kind, bool level) const;
     // The first tank with the record's kind and instance id takes the
-    // record's level and is returned; null, with nothing changed, when no
-    // tank matches or the level is not a finite number.
+    // record's level, as sent, and is returned; null, with nothing changed,
+    // when no tank matches.
     cTankSystem* SetTankLevel(const cTankSystem& record);
 
     // One particular piece, by instance id; null when there is none.

@@ -1,6 +1,5 @@
 #include "Client/objects/o_shipdescription.h"
 
-#include <cmath>
 #include <utility>
 #include "Client/objects/o_hardpoint.h"
 #include "Client/processing/p_log.h"
@@ -90,10 +89,6 @@ bool cShipDescription::Read(NETWORK::cPacket* packet)
     if (shiptype >= kShipTypeCount) {
         // The hull number also picks the preview model; there is none.
         PROCESSING::LogLine(__FILE__, __LINE__, "Hull description of unknown ship type " + std::to_string(shiptype) + ", ignored", 0);
-        return false;
-    }
-    if (!std::isfinite(previewdistance)) {
-        PROCESSING::LogLine(__FILE__, __LINE__, "Hull description with a preview distance that is not a number, ignored", 0);
         return false;
     }
     name_ = name;

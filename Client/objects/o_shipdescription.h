@@ -41,10 +41,11 @@ public:
     cShipDescription& operator=(cShipDescription&& other) noexcept;
 
     // Zero-terminated name, u32 ship type, the six floats. Mounts, thruster
-    // config and emitters are not sent and stay as they were. A record cut
-    // short, with a ship type this client has no hull for, or with a
-    // preview distance that is not a finite number is refused: false, a log
-    // line, and nothing is changed.
+    // config and emitters are not sent and stay as they were; the floats are
+    // kept as sent (the preview draws nothing at a distance that is not a
+    // positive number). A record cut short, or with a ship type this client
+    // has no hull for, is refused: false, a log line, and nothing is
+    // changed.
     bool Read(NETWORK::cPacket* packet);
 
     std::string name_;

@@ -10,7 +10,7 @@ cTankSystem::cTankSystem() : index_(0), tag_(0), id_(0), kind_(0), level_(0.0f),
 {
 }
 
-bool cTankSystem::Read(NETWORK::cPacket* packet)
+bool cTankSystem::ReadAsSent(NETWORK::cPacket* packet)
 {
     cTankSystem read;
     read.kind_ = static_cast<BYTE>(packet->ReadInt());
@@ -25,10 +25,17 @@ bool cTankSystem::Read(NETWORK::cPacket* packet)
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record cut short, ignored", 0);
         return false;
     }
-    // Levels and capacities are summed into the ship's energy every frame.
-    // The size only counts against a docked ship's free space, whose readers
-    // (the buy limits, the status line) cope with any float; it and the
-    // other values are kept whatever they hold.
+    *this = read;
+    return true;
+}
+
+bool cTankSystem::Read(NETWORK::cPacket* packet)
+{
+    cTankSystem read;
+    if (!read.ReadAsSent(packet))
+        return false;
+    // The six values are only stored, or summed into the free space (whose
+    // users cope with any value), and are kept whatever they hold.
     if (!std::isfinite(read.capacity_) || !std::isfinite(read.level_)) {
         PROCESSING::LogLine(__FILE__, __LINE__, "Tank record with a value that is not a number, ignored", 0);
         return false;

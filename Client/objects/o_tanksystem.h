@@ -22,9 +22,14 @@ public:
     float Size() const { return values_[kSizeValue]; }
 
     // 48 bytes: kind first (u32, only its low byte kept), then index, tag,
-    // id, capacity before level, and the six values. A record cut short, or
-    // with a capacity, level or size that is not a finite number, is
-    // refused: false, a log line, and nothing is changed.
+    // id, capacity before level, and the six values. Every value is kept as
+    // sent; only a record cut short is refused: false, a log line, and
+    // nothing is changed. For the docked ship, whose tank totals are only
+    // shown and checked where they are used.
+    bool ReadAsSent(NETWORK::cPacket* packet);
+    // As ReadAsSent, for a ship in flight: its levels and capacities are
+    // summed into the ship's energy every frame, so a record in which
+    // either is not a finite number is refused as well.
     bool Read(NETWORK::cPacket* packet);
 
     DWORD index_;                 // catalogue index

@@ -69,7 +69,7 @@ int cVars::Find(const char* name, bool create)
     sEntry entry {};
     std::strcpy(entry.name, name);
     entry.type = kNone;
-    entries_.insert(entries_.begin() + low, entry);
+    entries_.insert(entries_.begin() + low, std::move(entry));
     ++count_;
     return low;
 }
@@ -90,7 +90,7 @@ bool cVars::GetString(const char* name, const char** text) const
     if (index < 0 || entries_[index].type != kString)
         return false;
     if (text)
-        *text = entries_[index].text.c_str();
+        *text = entries_[index].text->c_str();
     return true;
 }
 
@@ -110,7 +110,7 @@ bool cVars::SetNone(const char* name)
     if (index < 0)
         return false;
     entries_[index].type = kNone;
-    entries_[index].text.clear();
+    entries_[index].text.reset();
     return true;
 }
 
@@ -122,7 +122,7 @@ bool cVars::SetInt(const char* name, int value)
     sEntry& entry = entries_[index];
     entry.type = kInt;
     entry.intvalue = value;
-    entry.text.clear();
+    entry.text.reset();
     return true;
 }
 
@@ -134,14 +134,14 @@ bool cVars::SetFloat(const char* name, float value)
     sEntry& entry = entries_[index];
     entry.type = kFloat;
     entry.floatvalue = value;
-    entry.text.clear();
+    entry.text.reset();
     return true;
 }
 
 bool cVars::SetString(const char* name, const char* text)
 {
     // Copied first: the argument may be this entry's own text.
-    std::string copy = text ? text : "";
+    auto copy = std::make_unique<std::string>(text ? text : "");
     int index = Find(name, true);
     if (index < 0)
         return false;

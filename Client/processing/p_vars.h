@@ -3,6 +3,7 @@
 // shorter name first when one is the start of the other). Each entry has no
 // value, an integer, a float or a string. Readers preset their default and
 // ask the table, which answers only when the entry has the right kind.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,8 @@ public:
     bool GetInt(const char* name, int* value) const;
     // True and *text set only for a string entry: a value of digits only
     // (and at most one '.') is a number, not a string.
-    // The pointer stays valid until the table changes: adding any entry may
-    // move the others. Keep the std::string form unless the text is used at
-    // once.
+    // The pointer stays valid until this entry changes or the table is
+    // cleared; adding or changing other entries leaves it where it is.
     bool GetString(const char* name, const char** text) const;
     bool GetString(const char* name, std::string* text) const;
 
@@ -54,7 +54,10 @@ protected:
         eType type;
         int intvalue;
         float floatvalue;
-        std::string text;   // the string value
+        // The string value, in a block of its own so that the entries
+        // moving around it on an insert do not move it; null for any other
+        // kind.
+        std::unique_ptr<std::string> text;
     };
 
     const std::vector<sEntry>& Entries() const { return entries_; }

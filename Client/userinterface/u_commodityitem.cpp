@@ -1,6 +1,5 @@
 #include "Client/userinterface/u_commodityitem.h"
 
-#include <cmath>
 #include "Shared/network/n_packet.h"
 
 namespace USERINTERFACE {
@@ -20,11 +19,6 @@ bool sCommodityItem::Read(NETWORK::cPacket* packet, sCommodityItem* out)
         return false;
     *out = item;
     return true;
-}
-
-bool sCommodityItem::Calculable() const
-{
-    return std::isfinite(buyingPrice) && std::isfinite(sellingPrice) && std::isfinite(massPerUnit);
 }
 
 } // namespace USERINTERFACE

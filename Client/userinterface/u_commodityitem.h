@@ -15,11 +15,6 @@ struct sCommodityItem
     // leaves `out` as it was and answers false.
     static bool Read(NETWORK::cPacket* packet, sCommodityItem* out);
 
-    // Whether the values the trading screens calculate with (the two prices
-    // and the mass per unit) are finite numbers. The UAPB and UAPS values
-    // are only shown and may hold anything.
-    bool Calculable() const;
-
     DWORD id = 0;              // atomic number
     DWORD uobValue = 6332;     // shown only in column "UOB"
     DWORD baseAmount = 10000;  // amount on the star base

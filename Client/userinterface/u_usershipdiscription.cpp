@@ -1,6 +1,5 @@
 #include "Client/userinterface/u_usershipdiscription.h"
 
-#include <cmath>
 #include "Client/graphics/g_modelmanager.h"
 #include "Shared/network/n_packet.h"
 
@@ -16,7 +15,7 @@ bool cUserShipDiscription::Read(NETWORK::cPacket* packet, cUserShipDiscription* 
     for (float& v : ship.values)
         v = packet->ReadFloat();
     ship.previewDistance = packet->ReadFloat();
-    if (packet->Bad() || ship.shipType >= GRAPHICS::cModelManager::kIndexes || !std::isfinite(ship.previewDistance))
+    if (packet->Bad() || ship.shipType >= GRAPHICS::cModelManager::kIndexes)
         return false;
     *out = ship;
     return true;

@@ -14,10 +14,11 @@ class cUserShipDiscription
 public:
     static constexpr unsigned kValueCount = 4;
 
-    // u8 flag, name, u32 ship type, u32 ship id, 5 f32, into `out`. A record
-    // cut short, with a ship type past the model table (the preview's model
-    // is looked up by it), or with a preview distance that is not a finite
-    // number leaves `out` as it was and answers false.
+    // u8 flag, name, u32 ship type, u32 ship id, 5 f32, into `out`, the
+    // floats kept as sent (the preview draws nothing at a distance that is
+    // not a positive number). A record cut short, or with a ship type past
+    // the model table (the preview's model is looked up by it), leaves
+    // `out` as it was and answers false.
     static bool Read(NETWORK::cPacket* packet, cUserShipDiscription* out);
 
     BYTE flag = 0;

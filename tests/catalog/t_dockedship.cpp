@@ -2,6 +2,7 @@
 // free-space sum over the catalogue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include "Client/objects/o_dockedship.h"
 #include "Client/objects/o_objectlist.h"
@@ -152,12 +153,16 @@ TEST_F(DockedShip, SetTankLevelMatchesKindAndId)
     EXPECT_FLOAT_EQ(tank->capacity_, 100.0f);   // only the level is taken
     EXPECT_FLOAT_EQ(ship_.tanks_.front().level_, 1.0f);
 
-    for (const cTankSystem& miss : {Tank(1, 0, 7, 9.0f, 0, 0), Tank(0, 0, 8, 9.0f, 0, 0),
-                                    Tank(0, 0, 7, std::numeric_limits<float>::quiet_NaN(), 0, 0)}) {
+    for (const cTankSystem& miss : {Tank(1, 0, 7, 9.0f, 0, 0), Tank(0, 0, 8, 9.0f, 0, 0)}) {
         EXPECT_EQ(ship_.SetTankLevel(miss), nullptr);
         EXPECT_FLOAT_EQ(ship_.tanks_.front().level_, 1.0f);
         EXPECT_FLOAT_EQ(ship_.tanks_.back().level_, 55.0f);
     }
+    // The level is only summed for the fuel gauge, which checks the total:
+    // whatever is sent is taken.
+    EXPECT_EQ(ship_.SetTankLevel(Tank(0, 0, 7, std::numeric_limits<float>::quiet_NaN(), 0, 0)),
+              &ship_.tanks_.front());
+    EXPECT_TRUE(std::isnan(ship_.tanks_.front().level_));
 }
 
 TEST_F(DockedShip, FindsMountedPiecesByIdAloneLoosePiecesByTypeAndId)

@@ -286,7 +286,9 @@ TEST(EquipmentRecords, RecordsCutShortAreRefusedUnchanged)
 // A value the client computes with refuses its record when it is not a
 // finite number (the fire rate only when it is not a number: an infinite
 // rate is a zero wait); a value it only stores or shows is kept whatever it
-// holds.
+// holds. A converter's or tank's size only counts against the docked ship's
+// free space, whose users check it; the docked ship reads both records as
+// sent.
 TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
 {
     enum eCheck { KEPT, REFUSED, NAN_REFUSED };
@@ -302,10 +304,18 @@ TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
          {1, 0, 0, 1, 0, 310.0f, 0.9f, 0.1f, 1.0f, 2000.0f, 700.0f, 0.0f},
          {{5, REFUSED}, {6, REFUSED}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
          [](NETWORK::cPacket* p) { cConverterSystem r; return r.Read(p) && r.id_ == 1; }},
+        {"docked converter",
+         {1, 0, 0, 1, 0, 310.0f, 0.9f, 0.1f, 1.0f, 2000.0f, 700.0f, 0.0f},
+         {{5, KEPT}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         [](NETWORK::cPacket* p) { cConverterSystem r; return r.ReadAsSent(p) && r.id_ == 1; }},
         {"tank",
          {0, 0, 0, 1, 500.0f, 20.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
          {{4, REFUSED}, {5, REFUSED}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
          [](NETWORK::cPacket* p) { cTankSystem r; return r.Read(p) && r.id_ == 1; }},
+        {"docked tank",
+         {0, 0, 0, 1, 500.0f, 20.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+         {{4, KEPT}, {5, KEPT}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, KEPT}, {11, KEPT}},
+         [](NETWORK::cPacket* p) { cTankSystem r; return r.ReadAsSent(p) && r.id_ == 1; }},
         {"weapon description",
          {0, 1, 0, 1.0f, 2.0f, 2.0f, 1000.0f, 100.0f, 5.0f, 10.0f, 150.0f, 1.0f, 10.0f, 10.0f},
          {{3, KEPT}, {4, KEPT}, {5, KEPT}, {6, KEPT}, {7, KEPT}, {8, KEPT}, {9, KEPT}, {10, REFUSED},
@@ -335,19 +345,23 @@ TEST(EquipmentRecords, OnlyValuesComputedWithMustBeNumbers)
     }
 }
 
-// A hull's preview is drawn with every value it carries.
-TEST(EquipmentRecords, HullValuesThatAreNotNumbersAreRefused)
+// A hull's floats are carried, and its preview distance only drawn with (the
+// preview skips a distance that is not a positive number): all kept as sent.
+TEST(EquipmentRecords, HullValuesAreKeptAsSent)
 {
-    for (float bad : {kNaN, kInf}) {
+    for (float bad : {kNaN, kInf, -kInf}) {
         NETWORK::cPacket ps(5);
-        ps.AppendString("Bad");
+        ps.AppendString("Odd");
         ps.AppendInt(0);
-        for (float v : {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, bad})
+        for (float v : {bad, 1.0f, 1.0f, 1.0f, bad, bad})
             ps.AppendFloat(v);
         ps.position_ = 1;
         cShipDescription s("Kept", 2, 0, 0, 0, 0, 0, 7);
-        EXPECT_FALSE(s.Read(&ps));
-        EXPECT_FLOAT_EQ(s.previewdistance_, 7.0f);
+        EXPECT_TRUE(s.Read(&ps));
+        EXPECT_EQ(s.name_, "Odd");
+        EXPECT_EQ(s.shiptype_, 0u);
+        for (float v : {s.values_[0], s.values_[4], s.previewdistance_})
+            EXPECT_TRUE(v == bad || (std::isnan(v) && std::isnan(bad))) << v;
     }
 }
 

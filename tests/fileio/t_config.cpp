@@ -283,6 +283,29 @@ TEST(Config, SaveAndLoadKeepTheKindOfEachValue)
     std::remove(file);
 }
 
+// The text GetString gives stays where it is while other entries are added
+// around it, before and after it in the order and past a growth of the
+// table, and while they change.
+TEST(Config, StringTextStaysPutWhileOtherEntriesAreAdded)
+{
+    FILEIO::cConfig config;
+    ASSERT_TRUE(config.SetString("m name", "pilot"));
+    const char* held = nullptr;
+    ASSERT_TRUE(config.GetString("m name", &held));
+    for (int i = 0; i < 100; ++i) {
+        const std::string before = "a" + std::to_string(i), after = "z" + std::to_string(i);
+        ASSERT_TRUE(config.SetString(before.c_str(), "short"));
+        ASSERT_TRUE(config.SetInt(after.c_str(), i));
+        ASSERT_TRUE(config.SetString(before.c_str(), "changed"));
+    }
+    const int initial = FILEIO::cConfig::kInitialCapacity;
+    ASSERT_GT(config.Capacity(), initial);
+    const char* now = nullptr;
+    ASSERT_TRUE(config.GetString("m name", &now));
+    EXPECT_EQ(now, held);
+    EXPECT_STREQ(held, "pilot");
+}
+
 TEST(Config, LoadMissingEmptyAndAdding)
 {
     FILEIO::cConfig config;

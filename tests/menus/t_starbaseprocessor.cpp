@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 #include "Client/graphics/g_modelmanager.h"
 #include "Client/network/n_starbaseprocessor.h"
@@ -8,7 +9,9 @@
 #include "Client/objects/o_turretminiinst.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/userinterface/u_commoditymenu.h"
+#include "Client/userinterface/u_commodityselectmenu.h"
 #include "Client/userinterface/u_tablemenu.h"
+#include "Client/userinterface/u_traderequest.h"
 #include "Client/userinterface/u_treemenu.h"
 #include "t_starbasefixture.h"
 
@@ -18,6 +21,13 @@ using NETWORK::cStarBaseProcessor;
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+// Equal, or both not a number.
+bool Same(float a, float b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 // Builds a type-5 packet field by field.
 struct cMessage
@@ -84,56 +94,56 @@ TEST_F(StarBaseProcessorTest, CommodityUpdatesCargoThenPrice)
     EXPECT_EQ(Base().data->commodities.at(8).massPerUnit, 4.0f);
 }
 
-// A value only shown (UAPB, UAPS) is kept as sent; one the screens calculate
-// with keeps the record out. The cargo amount is taken either way.
-TEST_F(StarBaseProcessorTest, CommodityValuesAreRefusedOnlyWhereTheyAreCalculatedWith)
+// Prices, masses and money are only shown: a record or value that is not a
+// number is kept as sent, and the screens show it as such.
+TEST_F(StarBaseProcessorTest, CommodityRecordsAreKeptAsSent)
 {
-    const float kInf = std::numeric_limits<float>::infinity();
     struct sCase
     {
         const char* what;
         float buying, selling, uapb, uaps, mass;
-        bool taken;
     } cases[] = {
-        {"UAPB not a number", 3, 20, kNaN, 15, 4, true},
-        {"UAPS infinite", 3, 20, 12, kInf, 4, true},
-        {"buying price not a number", kNaN, 20, 12, 15, 4, false},
-        {"selling price infinite", 3, kInf, 12, 15, 4, false},
-        {"mass per unit not a number", 3, 20, 12, 15, kNaN, false},
+        {"UAPB not a number", 3, 20, kNaN, 15, 4},
+        {"UAPS infinite", 3, 20, 12, kInf, 4},
+        {"buying price not a number", kNaN, 20, 12, 15, 4},
+        {"selling price infinite", 3, kInf, 12, 15, 4},
+        {"mass per unit not a number", 3, 20, 12, 15, kNaN},
+        {"all at once", -kInf, kNaN, kNaN, -kInf, kInf},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto& commodities = Base().data->commodities;
-        commodities.clear();
+        commodities[8].buyingPrice = 99;   // an older record is replaced
         Ship().cargo_.clear();
         Send(cMessage(1).Commodity(8, c.buying, c.selling, c.uapb, c.uaps, c.mass).I(40));
         EXPECT_EQ(Ship().cargo_[8], 40u);
-        ASSERT_EQ(commodities.count(8), c.taken ? 1u : 0u);
-        if (!c.taken)
-            continue;
+        ASSERT_EQ(commodities.count(8), 1u);
         const USERINTERFACE::sCommodityItem& item = commodities.at(8);
-        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        EXPECT_TRUE(same(item.uapbValue, c.uapb));
-        EXPECT_TRUE(same(item.uapsValue, c.uaps));
+        EXPECT_TRUE(Same(item.buyingPrice, c.buying));
+        EXPECT_TRUE(Same(item.sellingPrice, c.selling));
+        EXPECT_TRUE(Same(item.uapbValue, c.uapb));
+        EXPECT_TRUE(Same(item.uapsValue, c.uaps));
+        EXPECT_TRUE(Same(item.massPerUnit, c.mass));
     }
 }
 
-// The fuel prices and the money each stand on their own.
-TEST_F(StarBaseProcessorTest, PricesAreTakenEachOnItsOwn)
+TEST_F(StarBaseProcessorTest, FuelPricesAndMoneyAreKeptAsSent)
 {
     struct sCase
     {
-        float buy, sell, money;
-    } cases[] = {{kNaN, 1.5f, 500}, {2.5f, kNaN, 500}, {2.5f, 1.5f, kNaN}};
+        float buy, sell, money, later;   // `later`: the money of sub-type 254
+    } cases[] = {{kNaN, 1.5f, 500, 75}, {2.5f, -kInf, 500, kNaN}, {2.5f, 1.5f, kNaN, kInf}, {kInf, kNaN, -kInf, 3}};
     for (const sCase& c : cases) {
         auto& base = Base();
         base.data->fuelBuyPrice = 7;
         base.data->fuelSellPrice = 7;
         base.user->money = 7;
         Send(cMessage(0).F(c.buy).F(c.sell).F(c.money));
-        EXPECT_FLOAT_EQ(base.data->fuelBuyPrice, std::isnan(c.buy) ? 7 : c.buy);
-        EXPECT_FLOAT_EQ(base.data->fuelSellPrice, std::isnan(c.sell) ? 7 : c.sell);
-        EXPECT_FLOAT_EQ(base.user->money, std::isnan(c.money) ? 7 : c.money);
+        EXPECT_TRUE(Same(base.data->fuelBuyPrice, c.buy));
+        EXPECT_TRUE(Same(base.data->fuelSellPrice, c.sell));
+        EXPECT_TRUE(Same(base.user->money, c.money));
+        Send(cMessage(254).F(c.later));
+        EXPECT_TRUE(Same(base.user->money, c.later));
     }
 }
 
@@ -216,18 +226,45 @@ TEST_F(StarBaseProcessorTest, OffersAndHulls)
     EXPECT_NEAR(Ship().shipmass_, 50, 1e-3);
 }
 
-// The ship's space and mass: each value that is no number leaves its own
-// field as it was and the other is still taken.
-TEST_F(StarBaseProcessorTest, ShipSpaceAndMassAreTakenEachOnItsOwn)
+// Values kept as sent reach the screens, which show them as they are.
+TEST_F(StarBaseProcessorTest, ValuesThatAreNotNumbersAreShownAsSuch)
 {
-    const float kInf = std::numeric_limits<float>::infinity();
+    auto& base = Base();
+    Send(cMessage(0).F(kNaN).F(kInf).F(kNaN));
+    Send(cMessage(4).B(3).F(kInf).F(0));
+    EXPECT_EQ(base.StatusLine(), "Cash: nan  Ship Space (Free/Total): inf/inf  Ship Mass: inf");
+
+    base.Execute(USERINTERFACE::cStarBaseInterface::MENU_COMMODITIES);
+    base.downloading = 0;
+    auto* screen = dynamic_cast<USERINTERFACE::cCommodityMenu*>(base.openMenu.get());
+    ASSERT_NE(screen, nullptr);
+    const DWORD id = screen->tree->GetCurrentBranch()->items.front();
+    Send(cMessage(1).Commodity(id, kNaN, kInf, 12, 15, -kInf).I(9));
+    ASSERT_EQ(screen->table->rows.size(), 2u);
+    const std::vector<std::string> shown(screen->table->rows[0].cells.begin() + 3, screen->table->rows[0].cells.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"     -inf", "      nan", "      inf"}));   // MP, PB, PS
+    EXPECT_EQ(screen->table->rows[1].cells.at(1), "      nan");   // value of the cargo
+    EXPECT_EQ(screen->table->rows[1].cells.at(3), "     -inf");   // its mass
+
+    base.Execute(USERINTERFACE::cStarBaseInterface::MENU_MAIN);
+    base.Execute(USERINTERFACE::cStarBaseInterface::MENU_FUEL);
+    ASSERT_NE(base.openMenu, nullptr);
+    base.openMenu->Update(0.1f);
+    base.Update(0.1f);
+}
+
+// The ship's space and mass are only shown, or feed the free space whose
+// users check it: both are kept as sent, the mass being 1 / inverse mass
+// whatever that gives.
+TEST_F(StarBaseProcessorTest, ShipSpaceAndMassAreKeptAsSent)
+{
     struct sCase { const char* what; float total, inverse, wanttotal, wantmass; } cases[] = {
-        {"inverse mass 0: no mass", 120, 0, 120, 40},
-        {"inverse mass too small for a mass", 140, 1e-45f, 140, 40},
-        {"inverse mass not a number", 150, kNaN, 150, 40},
-        {"inverse mass infinite", 160, kInf, 160, 40},
-        {"space not a number", kNaN, 0.5f, 10, 2},
-        {"space infinite", -kInf, 0.25f, 10, 4},
+        {"inverse mass 0", 120, 0, 120, kInf},
+        {"inverse mass too small for a mass", 140, 1e-45f, 140, kInf},
+        {"inverse mass not a number", 150, kNaN, 150, kNaN},
+        {"inverse mass infinite", 160, kInf, 160, 0},
+        {"space not a number", kNaN, 0.5f, kNaN, 2},
+        {"space infinite", -kInf, 0.25f, -kInf, 4},
         {"negative inverse mass", 0, -0.5f, 0, -2},
     };
     for (const sCase& c : cases) {
@@ -235,9 +272,63 @@ TEST_F(StarBaseProcessorTest, ShipSpaceAndMassAreTakenEachOnItsOwn)
         Ship().totalspace_ = 10;
         Ship().shipmass_ = 40;
         Send(cMessage(4).B(3).F(c.total).F(c.inverse));
-        EXPECT_FLOAT_EQ(Ship().totalspace_, c.wanttotal);
-        EXPECT_FLOAT_EQ(Ship().shipmass_, c.wantmass);
+        EXPECT_TRUE(Same(Ship().totalspace_, c.wanttotal)) << Ship().totalspace_;
+        EXPECT_TRUE(Same(Ship().shipmass_, c.wantmass)) << Ship().shipmass_;
+        // The status line shows them as they are.
+        EXPECT_NE(Base().StatusLine().find("Ship Mass: "), std::string::npos);
     }
+}
+
+// The preview draws nothing at a distance that is not a number, and nothing
+// else uses it: a hull offer replaces the older one of its type and a docked
+// ship is listed whatever its preview distance.
+TEST_F(StarBaseProcessorTest, PreviewDistancesAreKeptAsSent)
+{
+    auto& base = Base();
+    for (float distance : {kNaN, kInf, -kInf, 0.0f}) {
+        SCOPED_TRACE(distance);
+        Send(cMessage(4).B(0).S("Old").I(1).F(1).F(2).F(3).F(4).F(5).F(30));
+        Send(cMessage(4).B(0).S("New").I(1).F(kNaN).F(2).F(kInf).F(4).F(5).F(distance));
+        ASSERT_EQ(base.hullOffers.count(1), 1u);
+        EXPECT_EQ(base.hullOffers.at(1).name_, "New");
+        EXPECT_TRUE(Same(base.hullOffers.at(1).previewdistance_, distance));
+
+        Send(cMessage(4).B(2).B(0));
+        Send(cMessage(4).B(2).B(1).B(0).S("Kept").I(2).I(81).F(kNaN).F(0).F(kInf).F(0).F(distance));
+        ASSERT_EQ(base.dockedShips.size(), 1u);
+        EXPECT_EQ(base.dockedShips.front().shipId, 81u);
+        EXPECT_TRUE(Same(base.dockedShips.front().previewDistance, distance));
+    }
+    // Hull types past the four the client has stay refused.
+    Send(cMessage(4).B(0).S("Battleship").I(4).F(1).F(2).F(3).F(4).F(5).F(30));
+    EXPECT_EQ(base.hullOffers.count(4), 0u);
+}
+
+// The docked ship's tanks and converters are listed and summed, never run:
+// their records, and a tank's level, are kept as sent.
+TEST_F(StarBaseProcessorTest, LoadoutValuesAreKeptAsSent)
+{
+    OBJECTS::cDockedShip& ship = Ship();
+    // Converter: type, index, tag, id, input kind, then input, efficiency,
+    // mass, size, cost, armor, spare.
+    Send(cMessage(5).B(0).B(1).I(2).I(0).I(0).I(21).I(1).F(kNaN).F(kInf).F(1).F(-kInf).F(1).F(1).F(0));
+    ASSERT_EQ(ship.converters_.size(), 1u);
+    EXPECT_TRUE(std::isnan(ship.converters_.front().input_));
+    EXPECT_EQ(ship.converters_.front().size_, -kInf);
+    // Tank: kind, index, tag, id, capacity, level, six values (the third its size).
+    Send(cMessage(5).B(1).B(1).I(0).I(0).I(0).I(31).F(kInf).F(kNaN).F(0).F(0).F(kNaN).F(0).F(0).F(0));
+    ASSERT_EQ(ship.tanks_.size(), 1u);
+    EXPECT_EQ(ship.tanks_.front().capacity_, kInf);
+    EXPECT_TRUE(std::isnan(ship.tanks_.front().Size()));
+    for (float level : {5.0f, kInf, kNaN, -kInf}) {
+        Send(cMessage(5).B(1).B(2).I(0).I(31).F(level));
+        EXPECT_TRUE(Same(ship.tanks_.front().level_, level));
+    }
+    // The screens that use them still cope: no amount to buy, an empty fuel
+    // gauge, a status line.
+    EXPECT_EQ(USERINTERFACE::cCommoditySelectMenu::BuyLimit(ship.GetFreeSpace()), 0);
+    EXPECT_EQ(USERINTERFACE::cTradeRequest::FuelLevel(ship.GetTankTotal(0, true), ship.GetTankTotal(0, false)), 0.0f);
+    EXPECT_NE(Base().StatusLine().find("Ship Space (Free/Total): "), std::string::npos);
 }
 
 TEST_F(StarBaseProcessorTest, LoadoutListsMountsAndEngine)
@@ -286,7 +377,7 @@ TEST_F(StarBaseProcessorTest, LoadoutListsMountsAndEngine)
                 ship.turrets_.empty() && ship.weapons_.empty() && ship.ammo_.empty());
 }
 
-// Cut short, not a number, or outside the docked state: nothing changes.
+// Cut short, of an unknown hull, or outside the docked state: nothing changes.
 TEST_F(StarBaseProcessorTest, UnusablePacketsChangeNothing)
 {
     auto& base = Base();
@@ -303,13 +394,11 @@ TEST_F(StarBaseProcessorTest, UnusablePacketsChangeNothing)
     bad.push_back(cMessage(4).B(0).S("Hauler").I(9).F(1).F(2).F(3).F(4).F(5).F(30));   // no such hull
     bad.push_back(cMessage(4).B(2).B(1).B(9).S("Spare").I(1));
     bad.push_back(cMessage(4).B(3).F(100));                         // no inverse mass
-    bad.push_back(cMessage(5).B(1).B(2).I(2).I(31).F(kNaN));
     bad.push_back(cMessage(5).B(1).B(2).I(2).I(31));
     bad.push_back(cMessage(5).B(3).B(1).B(1).I(4).I(0));
     bad.push_back(cMessage(5).B(4).B(1).B(0).I(1).I(2).I(99));
     bad.push_back(cMessage(5).B(5).B(0).I(3));
     bad.push_back(cMessage(5).B(1));
-    bad.push_back(cMessage(254).F(std::numeric_limits<float>::infinity()));
     bad.push_back(cMessage(254));
     bad.push_back(cMessage(255).B(1));
     for (cMessage& message : bad)
