@@ -207,9 +207,9 @@ void cStatusProcessor::OnLocation(cPacket* packet)
     PROCESSING::cUniverse* universe = Universe();
     universe->Clear();
     universe->traces_.swap(traces);
-    // The navigation panel builds its views from the traces the first time,
-    // and again when it has no planet view left; it always shows a view it
-    // has (it copes with missing entries).
+    // The navigation panel builds its views from the traces the first time
+    // only; later it shows again a view it has (it copes with missing
+    // entries).
     if (USERINTERFACE::GAUGES::cStarNavGauge* nav = PROCESSING::SpaceState()->starnav_)
         nav->Init();
 }

@@ -174,10 +174,10 @@ TEST_F(NavFixture, InitOpensThePlanetOnceAndReportsAMissingPlanet)
     EXPECT_NE(text.find("Planet not found for nav guage init"), std::string::npos);
 }
 
-// A later location keeps the planet view the player has open. When there is
-// none (the player closed it, or the planet was not found), the traces make
-// it anew where their planet exists, else the system view is shown; either
-// way a click in the shown panel reaches a view.
+// A later location only shows again what the first one made: the planet
+// view the player has open, else the system view the panel already has. It
+// makes no view, sends no request and logs nothing, wherever it says the
+// player is; a click in the shown panel still reaches a view.
 struct sLaterLocation
 {
     const char* what;
@@ -185,7 +185,6 @@ struct sLaterLocation
     bool closebefore;
     DWORD system, planet;
     bool planetview;
-    const char* request;
 };
 
 void PrintTo(const sLaterLocation& c, std::ostream* os)
@@ -197,9 +196,12 @@ struct LaterLocation : NavFixture, ::testing::WithParamInterface<sLaterLocation>
 {
 };
 
-TEST_P(LaterLocation, LeavesAViewTheClicksReach)
+TEST_P(LaterLocation, ShowsAgainWhatTheFirstMade)
 {
     const sLaterLocation& c = GetParam();
+    const char* logname = "t_hud_nav_later.log";
+    std::remove(logname);
+    resource.log_.reset(new PROCESSING::cLog(logname));
     USERINTERFACE::cGuiManager& gui = *resource.guimanager_;
     auto rightRelease = [&] {
         return gui.OnMouseEvent(USERINTERFACE::cGuiManager::MOUSE_RIGHT + USERINTERFACE::cGuiManager::MOUSE_UP, 0.5f,
@@ -210,22 +212,21 @@ TEST_P(LaterLocation, LeavesAViewTheClicksReach)
     Nav().Init();
     if (c.closebefore)
         Nav().PlanetView()->OnMouseUp(1, MATH::cVector2(), MATH::cVector2());
-    const cPlanetDisplayGauge* before = Nav().PlanetView().get();
+    const cPlanetDisplayGauge* planetBefore = Nav().PlanetView().get();
+    const cStarSystemDisplayGauge* systemBefore = Nav().SystemView().get();
     TakePackets();
 
     Traces(c.system, 3, c.planet);
     Nav().Init();
-    EXPECT_EQ(TakePackets(), c.request);
+    EXPECT_EQ(TakePackets(), "");
+    EXPECT_EQ(Nav().SystemView().get(), systemBefore);
+    EXPECT_EQ(Nav().PlanetView().get(), planetBefore);
+    EXPECT_EQ(Map().selectedstar_, 5u);
     EXPECT_TRUE(Map().hidden);
     ASSERT_EQ(Nav().PlanetView() != nullptr, c.planetview);
     if (c.planetview) {
         EXPECT_FALSE(Nav().PlanetView()->hidden);
         EXPECT_TRUE(Nav().SystemView()->hidden);
-        if (before) {
-            EXPECT_EQ(Nav().PlanetView().get(), before);
-        } else {
-            EXPECT_EQ(Map().selectedstar_, c.system);
-        }
         // The planet view takes the right release: back to the system.
         EXPECT_TRUE(rightRelease());
         EXPECT_EQ(Nav().PlanetView(), nullptr);
@@ -234,16 +235,22 @@ TEST_P(LaterLocation, LeavesAViewTheClicksReach)
     // The system view takes it: on to the star map.
     EXPECT_TRUE(rightRelease());
     EXPECT_FALSE(Map().hidden);
+
+    resource.log_.reset();
+    std::ifstream in(logname);
+    int notFound = 0;
+    for (std::string line; std::getline(in, line);)
+        notFound += line.find("Planet not found for nav guage init") != std::string::npos;
+    EXPECT_EQ(notFound, c.planetbefore == 50 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NavPanel, LaterLocation,
-    ::testing::Values(sLaterLocation{"planet view open", 0, false, 6, 0, true, ""},
-                      sLaterLocation{"planet view closed", 0, true, 6, 0, true, "02 09 06 00 00 00 00 00 00 00"},
-                      sLaterLocation{"planet not found, then found", 50, false, 6, 0, true,
-                                     "02 09 06 00 00 00 00 00 00 00"},
-                      sLaterLocation{"planet view closed, no planet now", 0, true, 6, 50, false, ""},
-                      sLaterLocation{"planet not found twice", 50, false, 12, 50, false, ""}),
+    ::testing::Values(sLaterLocation{"planet view open", 0, false, 6, 0, true},
+                      sLaterLocation{"planet view closed", 0, true, 6, 0, false},
+                      sLaterLocation{"planet not found, then found", 50, false, 6, 0, false},
+                      sLaterLocation{"planet view closed, no planet now", 0, true, 6, 50, false},
+                      sLaterLocation{"planet not found twice", 50, false, 12, 50, false}),
     [](const ::testing::TestParamInfo<sLaterLocation>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)

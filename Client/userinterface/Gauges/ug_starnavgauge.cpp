@@ -89,15 +89,14 @@ void cStarNavGauge::Init()
     // Both the system and the planet entry are needed; a world without them
     // names no place to show.
     const bool place = universe && universe->traces_.size() >= 2;
-    if (!initialised_ && !place) {
-        PROCESSING::LogLine(__FILE__, __LINE__, "Nav guage init without a system and planet position");
-        return;
-    }
-    // The first call makes the views. A later one keeps the planet view the
-    // player has open, but one the player closed (or one never found) is
-    // made again for the place the traces name now.
-    if (place && (!initialised_ || !planetview_))
+    // The first call makes the views; later ones only show them again.
+    if (!initialised_) {
+        if (!place) {
+            PROCESSING::LogLine(__FILE__, __LINE__, "Nav guage init without a system and planet position");
+            return;
+        }
         MakeViews(universe->traces_[0].id, universe->traces_[1].id);
+    }
     // The panel shows a view it has: the planet view, else the system view.
     Show(starmap_, false);
     Show(systemview_, !planetview_);

@@ -31,10 +31,9 @@ public:
     void Update(float dt) override;
 
     // From the universe's position traces (0 the star system, 1 the
-    // planet): the first call makes the system and planet views, and so does
-    // a later one when there is no planet view (the player closed it, or the
-    // planet was not found). Every call shows the planet view, or the system
-    // view when there is none.
+    // planet): the first call makes the system and planet views; later ones
+    // make nothing. Every call shows the planet view, or the system view
+    // when there is none (the player closed it, or the planet was not found).
     void Init();
     void OpenSystem(DWORD system);
     void ShowStarMap();
