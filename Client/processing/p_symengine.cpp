@@ -43,7 +43,7 @@ void sym_engine::format_frame(std::ostream& out, const char* format, const SYMBO
                 out << (frame.hassymboldisplacement ? frame.symboldisplacement : 0);
                 p += 2;
             } else {
-                out << (frame.hasfunction ? frame.function : std::string("?")) << "()";
+                out << (frame.hasfunction ? frame.function.substr(0, kMaxNameLength) : std::string("?")) << "()";
                 ++p;
             }
         } else if (next == '%') {

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the calling thread's call stack as text, one formatted line per
 // frame. Directives: %f source file, %l line, %ld distance from the line's
-// start, %m module, %s function name with "()", %sd distance from the
+// start, %m module, %s function name (at most kMaxNameLength characters)
+// with "()", %sd distance from the
 // function's start, %% a '%'. Missing information prints ' ', 0, "?.?",
 // "?()" and 0. A capture that fails writes what it has; it never ends the
 // program.
@@ -19,4 +20,6 @@ public:
     static void format_frame(std::ostream& out, const char* format, const SYMBOLS::sFrameInfo& frame);
 
     static const int kMaxFrames = 128;
+    // The longest function name written; a longer one is cut.
+    static const size_t kMaxNameLength = 488;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -66,6 +67,17 @@ TEST(SymEngine, FormatsEveryDirective)
         sym_engine::format_frame(b, c.format, missing);
         EXPECT_EQ(a.str(), c.known);
         EXPECT_EQ(b.str(), c.missing);
+    }
+
+    // A name is cut at 488 characters (the one the compiler gave, once its
+    // parameters and clone suffixes are gone); one of 488 is kept whole.
+    for (size_t length : {487u, 488u, 489u, 1200u}) {
+        SCOPED_TRACE(length);
+        SYMBOLS::sFrameInfo frame = known;
+        frame.function = SYMBOLS::FunctionName(std::string(length, 'n') + "(int) const [clone .cold]");
+        std::ostringstream out;
+        sym_engine::format_frame(out, "%s", frame);
+        EXPECT_EQ(out.str(), std::string(std::min<size_t>(length, 488), 'n') + "()");
     }
 }
 
