@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 #include "Client/graphics/g_modelmanager.h"
+#include "Client/graphics/g_textobject.h"
 #include "Client/network/n_starbaseprocessor.h"
 #include "Client/objects/o_hardpointminiinst.h"
 #include "Client/objects/o_turretminiinst.h"
 #include "Client/processing/p_spacestate.h"
 #include "Client/userinterface/u_commoditymenu.h"
 #include "Client/userinterface/u_commodityselectmenu.h"
+#include "Client/userinterface/u_fuelmenu.h"
+#include "Client/userinterface/u_scrollmenu.h"
 #include "Client/userinterface/u_tablemenu.h"
 #include "Client/userinterface/u_traderequest.h"
 #include "Client/userinterface/u_treemenu.h"
@@ -248,9 +251,15 @@ TEST_F(StarBaseProcessorTest, ValuesThatAreNotNumbersAreShownAsSuch)
 
     base.Execute(USERINTERFACE::cStarBaseInterface::MENU_MAIN);
     base.Execute(USERINTERFACE::cStarBaseInterface::MENU_FUEL);
-    ASSERT_NE(base.openMenu, nullptr);
-    base.openMenu->Update(0.1f);
+    auto* fuel = dynamic_cast<USERINTERFACE::cFuelMenu*>(base.openMenu.get());
+    ASSERT_NE(fuel, nullptr);
+    fuel->Update(0.1f);
     base.Update(0.1f);
+    auto shownAt = [&](DWORD n) { return fuel->texts->Elements().at(n).text; };
+    EXPECT_EQ(shownAt(2), "nan");   // buy price
+    EXPECT_EQ(shownAt(4), "inf");   // sell price
+    EXPECT_EQ(shownAt(5), "nan");   // value of the exchange, at the buy price
+    EXPECT_EQ(fuel->slider->level, 0.0f);
 }
 
 // The ship's space and mass are only shown, or feed the free space whose
