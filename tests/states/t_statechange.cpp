@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <boost/weak_ptr.hpp>
@@ -177,10 +179,21 @@ TEST_F(HandshakeFixture, DockedTankLevelReachesTheDockedShip)
     tank.level_ = 0.0f;
     docked->starbase_->dockedShip->tanks_.push_back(tank);
 
-    Server("0f 04 02 00 01 00 00 00 07 00 00 00 00 00 80 3f");   // kind 1, id 7, level 1.0
-    EXPECT_EQ(docked->starbase_->dockedShip->tanks_.front().level_, 1.0f);
-    Server("0f 04 02 00 01 00 00 00 08 00 00 00 00 00 00 40");   // no tank with id 8
-    EXPECT_EQ(docked->starbase_->dockedShip->tanks_.front().level_, 1.0f);
+    // Docked, a level is kept as sent, also one that is no number: the
+    // docked ship's users of it cope with any value.
+    struct { const char* server; uint32_t level; } rows[] = {
+        {"0f 04 02 00 01 00 00 00 07 00 00 00 00 00 80 3f", 0x3f800000},   // kind 1, id 7, level 1.0
+        {"0f 04 02 00 01 00 00 00 08 00 00 00 00 00 00 40", 0x3f800000},   // no tank with id 8
+        {"0f 04 02 00 01 00 00 00 07 00 00 00 01 00 c0 ff", 0xffc00001},   // a NaN with a payload
+        {"0f 04 02 00 01 00 00 00 07 00 00 00 00 00 80 ff", 0xff800000},   // minus infinity
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.server);
+        Server(row.server);
+        uint32_t level;
+        std::memcpy(&level, &docked->starbase_->dockedShip->tanks_.front().level_, sizeof level);
+        EXPECT_EQ(level, row.level);
+    }
 }
 
 // Damaged packets change nothing, and a value that cannot be used is left
