@@ -1,6 +1,7 @@
 #include "platform/d3dx9/d3dx_hdr.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/d3dx9/d3dx_decodebudget.h"
@@ -45,14 +46,23 @@ namespace D3DX {
 
 namespace {
 
-// stb_image reads the file through these: it fills a look-ahead buffer of
-// its own, kLookAhead bytes at a time, and any shorter read is of bytes it
-// needs at once. When a read finds nothing left, or fewer bytes than it
-// needs at once, the pixel data ends before the image. stb_image would go on
-// with zero bytes, and a run-length row of them never ends (a packet of no
-// bytes, again and again); it gets bytes of 255 instead, packets that fill
-// a row or break it, so that it soon stops, and the image is refused.
+// stb_image v2.27 (Debian's libstb-dev 0.0~git20220908.8b5f1f3) reads the
+// file through these. It reads ahead: it fills a buffer of its own,
+// kLookAhead bytes at a time, and takes the count a fill returns as the end
+// of what it holds; any shorter read (four bytes of a flat pixel) is of
+// bytes it uses at once, whatever count comes back. So a fill gets what is
+// left of the file, and a read of bytes needed at once gets the whole count
+// it asks for, as does any read once nothing is left: bytes of 255 where the
+// file has none. Either means the pixel data ends before the image, and the
+// image is refused. (stb_image would go on with zero bytes, and a run-length
+// row of them never ends: a packet of no bytes, again and again.) Bytes of
+// 255 are runs of 127 that end a row or break it, and a row that starts with
+// them sends stb_image back to read the whole image as flat pixels; so what
+// it does after the file ends is bounded by the image's size, the width x
+// height the header declared: the rest of a row, then at most one pass over
+// every pixel.
 constexpr int kLookAhead = 128;
+static_assert(sizeof(stbi__context::buffer_start) == kLookAhead, "stb_image reads ahead by another amount");
 
 struct sHdrInput {
     const unsigned char* data;
@@ -64,18 +74,18 @@ struct sHdrInput {
 int Read(void* user, char* out, int bytes)
 {
     sHdrInput* in = static_cast<sHdrInput*>(user);
+    if (bytes <= 0)
+        return 0;
+    const size_t wanted = size_t(bytes);
     const size_t left = in->size - in->at;
-    if (left == 0) {
-        in->endsEarly = true;
-        std::memset(out, 0xFF, size_t(bytes));
-        return bytes;
-    }
-    const size_t n = size_t(bytes) < left ? size_t(bytes) : left;
-    if (n < size_t(bytes) && bytes < kLookAhead)
-        in->endsEarly = true;
+    const size_t n = wanted < left ? wanted : left;
     std::memcpy(out, in->data + in->at, n);
     in->at += n;
-    return int(n);
+    if (n == wanted || (n > 0 && bytes >= kLookAhead))
+        return int(n);
+    in->endsEarly = true;
+    std::memset(out + n, 0xFF, wanted - n);
+    return bytes;
 }
 
 void Skip(void* user, int bytes)
@@ -89,6 +99,54 @@ int AtEnd(void* user)
 {
     const sHdrInput* in = static_cast<const sHdrInput*>(user);
     return in->at >= in->size;
+}
+
+// stb_image reads the size line ("-Y height +X width") into a buffer of
+// this many bytes, cutting a longer one, and each number with strtol into
+// an int, so that one past INT_MAX becomes another number.
+constexpr size_t kLongestLine = 1023;
+
+bool Fits(long number)
+{
+    return number >= 0 && number <= INT_MAX;
+}
+
+// Where the line after the one at `at` starts; 0 when that one does not
+// end.
+size_t NextLine(const unsigned char* data, size_t size, size_t at)
+{
+    if (at >= size)
+        return 0;
+    const void* lineEnd = std::memchr(data + at, '\n', size - at);
+    return lineEnd ? size_t(static_cast<const unsigned char*>(lineEnd) - data) + 1 : 0;
+}
+
+// False when the size line, found and read as stb_image does, is longer than
+// it reads or holds a number that does not fit; true when there is none or
+// its row order is not read (stb_image refuses those itself).
+bool SizeLineFits(const unsigned char* data, size_t size)
+{
+    // The header's lines after the signature's, up to an empty one (or one
+    // that starts with a zero byte, which stb_image takes as empty).
+    size_t at = NextLine(data, size, 0);
+    for (bool headerEnds = false; at != 0 && !headerEnds; at = NextLine(data, size, at))
+        headerEnds = at < size && (data[at] == '\n' || data[at] == '\0');
+    if (at == 0 || at >= size)
+        return true;
+    const void* lineEnd = std::memchr(data + at, '\n', size - at);
+    const size_t length = lineEnd ? size_t(static_cast<const unsigned char*>(lineEnd) - (data + at)) : size - at;
+    if (length > kLongestLine)
+        return false;
+    std::string text(reinterpret_cast<const char*>(data + at), length);
+    char* token = text.data();
+    if (std::strncmp(token, "-Y ", 3) != 0)
+        return true;
+    const long height = std::strtol(token + 3, &token, 10);
+    while (*token == ' ')
+        ++token;
+    if (std::strncmp(token, "+X ", 3) != 0)
+        return true;
+    return Fits(height) && Fits(std::strtol(token + 3, nullptr, 10));
 }
 
 bool Signature(const unsigned char* data, size_t size, const char* signature)
@@ -107,7 +165,8 @@ bool IsHdr(const unsigned char* data, size_t size)
 bool ReadHdrSize(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error)
 {
     int x = 0, y = 0, channels = 0;
-    if (size > size_t(INT_MAX) || !stbi_info_from_memory(data, int(size), &x, &y, &channels)) {
+    if (size > size_t(INT_MAX) || !SizeLineFits(data, size) ||
+        !stbi_info_from_memory(data, int(size), &x, &y, &channels)) {
         *error = "HDR: damaged header, or a pixel format or row order that is not read";
         return false;
     }

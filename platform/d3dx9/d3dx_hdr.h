@@ -16,7 +16,8 @@ class cDecodeBudget;
 bool IsHdr(const unsigned char* data, size_t size);
 
 // The size the header declares; false (with the reason) for a damaged
-// header, or a pixel format or row order that is not read.
+// header (a size line whose numbers do not fit an int among them), or a
+// pixel format (none named included) or row order that is not read.
 bool ReadHdrSize(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error);
 
 // The image as RGBA bytes, rows top first, in a block of `budget` (which

@@ -1,6 +1,7 @@
 #include "platform/d3dx9/d3dx_pfm.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/d3dx9/d3dx_decodebudget.h"
@@ -57,9 +58,11 @@ bool Header(const unsigned char* data, size_t size, sPfmHeader* h, std::string* 
     const std::string scale = Word(data, size, &at, 32);
     float scaleValue = 0;
     const char* scaleEnd = scale.data() + scale.size();
+    // The scale's sign is the byte order: a scale that is 0 or not a finite
+    // number (nan, inf) has none to trust.
     if (!Whole(width, &h->width) || !Whole(height, &h->height) || scale.empty() ||
-        std::from_chars(scale.data(), scaleEnd, scaleValue).ptr != scaleEnd || !(scaleValue != 0) ||
-        at >= size) {
+        std::from_chars(scale.data(), scaleEnd, scaleValue).ptr != scaleEnd || scaleValue == 0 ||
+        !std::isfinite(scaleValue) || at >= size) {
         *error = "PFM: damaged header";
         return false;
     }

@@ -45,7 +45,7 @@ struct sTgaLayout {
 // The header's layout, or false with the reason.
 bool Layout(const unsigned char* data, size_t size, sTgaLayout* layout, std::string* error)
 {
-    const char* const kNotTga = "not an image of a type that is read (PNG, JPEG, BMP, TGA, DDS, PPM/PGM)";
+    const char* const kNotTga = "not an image of a type that is read (PNG, JPEG, BMP, TGA, DDS, PPM/PGM, PFM, HDR)";
     if (size < kHeaderBytes || data[1] > 1) {
         *error = kNotTga;
         return false;

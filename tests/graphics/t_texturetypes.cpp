@@ -235,7 +235,8 @@ TEST(TextureType, PgmAndPpm)
         {"largest value over 16 bits", "P5 2 2 65536\n" + Str(Bytes(8)), {}, "between 1 and 65535"},
         {"no largest value", "P5 2 2\n", {}, "damaged header"},
         {"a number of ten digits", "P5 2 0000000002 255\n" + Str(Bytes(4)), {}, "damaged header"},
-        {"plain-text samples", "P2 2 2 255\n1 2 3 4\n", {}, "not an image of a type that is read"},
+        {"plain-text samples", "P2 2 2 255\n1 2 3 4\n", {},
+         "not an image of a type that is read (PNG, JPEG, BMP, TGA, DDS, PPM/PGM, PFM, HDR)"},
     };
     for (const sCase& c : cases)
         Check(c);
@@ -264,6 +265,11 @@ TEST(TextureType, Pfm)
         {"scale 0", "PF 2 2 0\n" + bottomTop, {}, "damaged header"},
         {"no scale", "PF 2 2\n", {}, "damaged header"},
         {"scale not a number", "PF 2 2 one\n" + bottomTop, {}, "damaged header"},
+        // No byte order to trust in a scale that is not a finite number.
+        {"scale nan", "PF 2 2 nan\n" + bottomTop, {}, "PFM: damaged header"},
+        {"scale -nan", "PF 2 2 -nan\n" + bottomTop, {}, "PFM: damaged header"},
+        {"scale inf", "PF 2 2 inf\n" + bottomTop, {}, "PFM: damaged header"},
+        {"scale -inf", "PF 2 2 -inf\n" + bottomTop, {}, "PFM: damaged header"},
         {"a width of ten digits", "PF 0000000002 2 -1\n" + bottomTop, {}, "damaged header"},
         {"larger than 4096 a side", "Pf 4097 1 -1\n" + PfmFloats(std::vector<float>(4097), true), {},
          "declares 4097 x 1 pixels"},
@@ -295,17 +301,33 @@ TEST(TextureType, RadianceHdr)
     const std::string flat = kHdrHeader + "-Y 2 +X 2\n" +
                              Str({128, 64, 0, 129, 32, 200, 16, 129, 255, 255, 255, 0, 1, 2, 4, 137});
     const Bytes flatTexels = {255, 128, 0, 255, 64, 255, 32, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+    const std::string pixels = flat.substr(flat.size() - 16);
+    // stb_image reads the size line's first 1023 bytes.
+    const std::string zeros = std::string(1023 - std::string("-Y 2 +X 2").size(), '0');
     const sCase cases[] = {
         {"flat", flat, flatTexels},
-        {"flat, the older signature", "#?RGBE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16),
-         flatTexels},
+        {"flat, the longest size line read whole", kHdrHeader + "-Y 2 +X " + zeros + "2\n" + pixels, flatTexels},
+        {"flat, the older signature", "#?RGBE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n" + pixels, flatTexels},
         {"flat, the last byte missing", flat.substr(0, flat.size() - 1), {}, "HDR: file ends before its image"},
         {"flat, a pixel missing", flat.substr(0, flat.size() - 4), {}, "HDR: file ends before its image"},
-        {"no pixel format", "#?RADIANCE\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16), {}, "HDR: damaged header"},
-        {"XYZE pixels", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 2 +X 2\n" + flat.substr(flat.size() - 16), {},
-         "HDR: damaged header"},
-        {"rows bottom first", kHdrHeader + "+Y 2 +X 2\n" + flat.substr(flat.size() - 16), {}, "HDR: damaged header"},
+        // stb_image reads ahead 128 bytes at a time: the header and 54 bytes of
+        // pixels, the last two a pixel's first half, whose rest it reads at
+        // once and finds one byte of.
+        {"flat, ending a byte after the first read-ahead", kHdrHeader + "-Y 20 +X 2\n" + std::string(55, '\x81'), {},
+         "HDR: file ends before its image"},
+        {"no pixel format", "#?RADIANCE\n\n-Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"XYZE pixels", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"rows bottom first", kHdrHeader + "+Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
         {"no size", kHdrHeader, {}, "HDR: damaged header"},
+        // Numbers in the size line that do not fit: not another size.
+        {"a width past 32 bits", kHdrHeader + "-Y 2 +X 4294967297\n" + pixels, {}, "HDR: damaged header"},
+        {"a height past 32 bits", kHdrHeader + "-Y 4294967298 +X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"a width past the largest int", kHdrHeader + "-Y 2 +X 2147483648\n" + pixels, {}, "HDR: damaged header"},
+        {"a height below 0", kHdrHeader + "-Y -2 +X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"a width of thousands of digits", kHdrHeader + "-Y 2 +X " + std::string(3000, '9') + "\n" + pixels, {},
+         "HDR: damaged header"},
+        {"a size line longer than is read", kHdrHeader + "-Y 2 +X 0" + zeros + "2\n" + pixels, {},
+         "HDR: damaged header"},
         {"larger than 4096 a side", kHdrHeader + "-Y 4097 +X 2\n" + Str(Bytes(4097 * 8)), {},
          "declares 2 x 4097 pixels"},
     };
@@ -434,6 +456,27 @@ TEST(TextureType, JpegRefusals)
     for (uint64_t i = 0; i <= D3DX::kMaxJpegPassesPerBlock; ++i)
         manyPasses += large.substr(first, next - first);
     manyPasses += large.substr(next);
+    // The pass limit at its edge. A 32 x 32 picture with luminance sampled
+    // 4 x 4 has 16 luminance blocks and one of each colour, 18 in all, so its
+    // scans may visit 108 blocks: each component's DC (the colours' in one
+    // scan) and five bands of AC, one scan each, six passes over every block.
+    // One band more of Cb makes 109, the least a file can go over.
+    auto edge = [](int cbBands) {
+        IMAGEFILES::sJpegSettings settings;
+        settings.lumaH = settings.lumaV = 4;
+        settings.script = {{1, {0}, 0, 0, 0, 0}, {2, {1, 2}, 0, 0, 0, 0}};
+        for (int component = 0; component < 3; ++component) {
+            const int bands = component == 1 ? cbBands : 5;
+            for (int band = 1; band <= bands; ++band)
+                settings.script.push_back({1, {component}, band, band == bands ? 63 : band, 0, 0});
+        }
+        return IMAGEFILES::Jpeg(32, 32, Bytes(32 * 32 * 3, 90), false, settings);
+    };
+    {
+        cImage image;
+        ASSERT_TRUE(image.Decode(edge(5))) << image.Error();
+        EXPECT_NEAR(image.Rgba()[(32 * 32 - 1) * 4], 90, 2);
+    }
     // Arithmetic coding, whole and as the start of a larger file with its
     // scan data cut short.
     const std::string arithmetic = IMAGEFILES::Jpeg(16, 16, Quarters(false), false, false, true);
@@ -446,6 +489,7 @@ TEST(TextureType, JpegRefusals)
         {"arithmetic coding, cut inside the scan", arithmeticCut, {}, "JPEG: arithmetic coding is not read"},
         {"more scans than any encoder writes", manyScans, {}, "JPEG: too many scans"},
         {"scans going over the image too often", manyPasses, {}, "JPEG: scans going over the image too often"},
+        {"scans going over one block too many", edge(6), {}, "JPEG: scans going over the image too often"},
         {"no frame header", std::string("\xFF\xD8\xFF\xD9", 4), {}, "JPEG: no frame header"},
         {"a scan before the frame", std::string("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9", 8), {}, "JPEG: no frame header"},
     };
@@ -455,10 +499,10 @@ TEST(TextureType, JpegRefusals)
 
 // The largest progressive images in the encoder's usual scripts: colour
 // without subsampling, its coefficients kept until the last scan beside the
-// pixels within the decode budget, stored as YCbCr (ten scans, five passes
+// pixels within the decode budget, stored as YCbCr (ten scans, 4.67 passes
 // over each block on average) and as R, G, B (fourteen scans, six passes),
 // and grey (six scans, six passes). None is refused for its scans.
-TEST(TextureType, LargestProgressiveColourJpegLoads)
+TEST(TextureType, LargestProgressiveJpegsLoad)
 {
     struct sLargest {
         const char* what;
