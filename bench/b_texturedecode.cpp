@@ -2,12 +2,12 @@
 // work (text chunks that inflate to megabytes, image data that goes on far
 // past the last row, image data of blocks that inflate to nothing, runs and
 // scans without end, arithmetic-coded JPEG), the largest images of each
-// type, and for each type the costliest file of a few pixels its cap admits
-// (the rest of the file chunks, markers, run-length codes, comments or
-// padding), each decoded (or refused) from memory. Each row is the CPU time of
-// one decode on this thread: libpng's and libjpeg's work, ours, and the page
-// faults of the memory the decode takes; the texture is not made. A plain
-// 1024 x 1024 PNG is the reference in the same run.
+// type, and for each type the costliest file of a few pixels that its cap
+// admits (chunks, markers, run-length codes, comments or padding filling
+// the rest), each decoded (or refused) from memory. Each row is the CPU time
+// of one decode on this thread: libpng's and libjpeg's work, ours, and the
+// page faults of the memory the decode takes; the texture is not made. A
+// plain 1024 x 1024 PNG is the reference in the same run.
 #include <benchmark/benchmark.h>
 #include <png.h>
 

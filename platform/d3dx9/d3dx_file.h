@@ -38,7 +38,7 @@ constexpr size_t kMaxBmpFileBytes = 65 * kMiB;
 // The largest of these: no larger file is even mapped.
 constexpr size_t kMaxTextureFileBytes = kMaxPfmFileBytes;
 
-// Effect files: ours weigh 1 to 5 KiB. The parser holds the text and a
+// Effect files: ours weigh under 5 KiB. The parser holds the text and a
 // parsed copy of it, compares each technique's name with those before it,
 // and every pass becomes a GL program, so a file far beyond what a set of
 // shaders is costs far more than it is worth; 256 KiB is some fifty times
