@@ -1,11 +1,13 @@
 // Texture-file decoding at its worst: files built to cost a decoder much
 // work (text chunks that inflate to megabytes, image data that goes on far
 // past the last row, image data of blocks that inflate to nothing, runs and
-// scans without end, arithmetic-coded JPEG) and the largest images of each
-// type, each decoded (or refused) from memory. Each row is the CPU time of
-// one decode on this thread: libpng's and libjpeg's work, ours, and the page
-// faults of the memory the decode takes; the texture is not made. A plain
-// 1024 x 1024 PNG is the reference in the same run.
+// scans without end, arithmetic-coded JPEG), the largest images of each
+// type, and for each type the costliest file of a few pixels that its cap
+// admits (chunks, markers, run-length codes, comments or padding filling
+// the rest), each decoded (or refused) from memory. Each row is the CPU time
+// of one decode on this thread: libpng's and libjpeg's work, ours, and the
+// page faults of the memory the decode takes; the texture is not made. A
+// plain 1024 x 1024 PNG is the reference in the same run.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -23,7 +25,6 @@ namespace {
 using namespace IMAGEFILES;
 
 const uint32_t kSide = 4096;
-const size_t kCap = D3DX::kMaxFileBytes;
 // The blocks of one component of a 4096 x 4096 image, and the most the scans
 // of a colour one without subsampling may visit.
 const uint64_t kBlocksPerComponent = uint64_t(kSide / 8) * (kSide / 8);
@@ -164,6 +165,22 @@ std::string JpegLongestCodes(uint32_t side)
     return Jpeg(side, side, Noise(size_t(side) * side * 3), false, settings);
 }
 
+// `part` again and again, to `bytes` at most.
+std::string Fill(const std::string& part, size_t bytes)
+{
+    return Repeat(part, bytes / part.size());
+}
+
+// A 1 x 1 BMP of 8-bit indices, run-length coded: `code` again and again to
+// its cap, then the end of the image.
+std::string Bmp1x1Rle8(const std::string& code)
+{
+    const std::string bits = Fill(code, D3DX::kMaxBmpFileBytes - 54 - 1024 - 2) + std::string{0, 1};
+    return "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(1) +
+           Le32(1) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
+           Le32(0) + std::string(1024, '\x40') + bits;
+}
+
 // Each file is built once, on first use.
 const std::string& File(const std::string& name)
 {
@@ -186,8 +203,8 @@ const std::string& File(const std::string& name)
         f = PngWithExtraData(uint64_t(16) << 30);
     } else if (name == "png 64 MiB: 1000 zTXt, 56 GiB past the row") {
         f = PngWithExtraData(uint64_t(56) << 30, Repeat(ZtxtChunk(8u << 20), 1000));
-    } else if (name == "png of empty unknown chunks to the file cap") {
-        f = PngWithChunksBefore(Repeat(PngChunk("teSt", ""), kCap / 12 - 10));
+    } else if (name == "png 2x2 behind empty unknown chunks to its cap") {
+        f = PngWithChunksBefore(Fill(PngChunk("teSt", ""), D3DX::kMaxPngFileBytes - 200));
     } else if (name == "png 4096 rgba") {
         f = Png(kSide, kSide, PNG_COLOR_TYPE_RGBA, 8, false, Noise(size_t(kSide) * kSide * 4));
     } else if (name == "jpeg 4096 baseline") {
@@ -204,8 +221,8 @@ const std::string& File(const std::string& name)
         const std::string p = Jpeg(2048, 2048, Noise(2048 * 2048 * 3), false, true);
         const size_t last = p.rfind("\xFF\xDA");
         f = p.substr(0, p.size() - 2) + Repeat(p.substr(last, p.size() - 2 - last), 90) + "\xFF\xD9";
-    } else if (name == "png 1x1 after empty blocks to the file cap") {
-        f = PngAfterEmptyBlocks(1, kCap - 4096);
+    } else if (name == "png 1x1 after empty blocks to its cap") {
+        f = PngAfterEmptyBlocks(1, D3DX::kMaxPngFileBytes - 4096);
     } else if (name == "png 4096 after 80 MiB of empty blocks") {
         f = PngAfterEmptyBlocks(kSide, 80u << 20);
     } else if (name == "png 4096 grey rows, then 16 MiB of empty blocks") {
@@ -230,17 +247,17 @@ const std::string& File(const std::string& name)
     } else if (name == "tga 4096 32-bit") {
         f = std::string{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
             std::string(size_t(kSide) * kSide * 4, 'x');
-    } else if (name == "tga 4096 run-length to the file cap") {
+    } else if (name == "tga 4096 run-length to its cap") {
         f = std::string{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0} + Le16(kSide) + Le16(kSide) + std::string{32, 0x28} +
-            Repeat(std::string{char(0xFF), 1, 2, 3, 4}, kCap / 5 - 10);
-    } else if (name == "bmp 4096 rle8, literals to the file cap") {
+            Fill(std::string{char(0xFF), 1, 2, 3, 4}, D3DX::kMaxTgaFileBytes - 18);
+    } else if (name == "bmp 4096 rle8, literals to its cap") {
         const std::string literal = std::string{0, char(255)} + std::string(256, 1);
-        const std::string bits = Repeat(literal, kCap / literal.size() - 10);
+        const std::string bits = Fill(literal, D3DX::kMaxBmpFileBytes - 54 - 1024);
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
-    } else if (name == "bmp 4096 rle8, moves by nothing to the file cap") {
-        const std::string bits = Repeat(std::string{0, 2, 0, 0}, kCap / 4 - 300);
+    } else if (name == "bmp 4096 rle8, moves by nothing to its cap") {
+        const std::string bits = Fill(std::string{0, 2, 0, 0}, D3DX::kMaxBmpFileBytes - 54 - 1024);
         f = "BM" + Le32(uint32_t(54 + 1024 + bits.size())) + Le32(0) + Le32(54 + 1024) + Le32(40) + Le32(kSide) +
             Le32(kSide) + Le16(1) + Le16(8) + Le32(1) + Le32(uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) +
             Le32(0) + std::string(1024, '\x40') + bits;
@@ -276,6 +293,32 @@ const std::string& File(const std::string& name)
             channel += char(128) + std::string(noise.begin(), noise.end());
         const std::string row = std::string{2, 2, char(kSide >> 8), 0} + Repeat(channel, 4);
         f = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 4096 +X 4096\n" + Repeat(row, kSide);
+    } else if (name == "jpeg 8x8 behind restart markers to its cap") {
+        // Each two bytes a marker, before the frame header: walked by our
+        // header reader and by libjpeg.
+        const std::string j = Jpeg(8, 8, Noise(8 * 8 * 3), false, false);
+        f = j.substr(0, 2) + Fill(std::string("\xFF\xD0", 2), D3DX::kMaxJpegFileBytes - j.size()) + j.substr(2);
+    } else if (name == "bmp 1x1 rle8, runs past the row to its cap") {
+        f = Bmp1x1Rle8(std::string{1, 0});
+    } else if (name == "tga 1x1 behind a full colour map, padded to its cap") {
+        // 16-bit indices into 65,535 entries of 32 bits.
+        f = std::string{0, 1, 1, 0, 0, char(0xFF), char(0xFF), 32, 0, 0, 0, 0} + Le16(1) + Le16(1) +
+            std::string{16, 0x28} + std::string(65535 * 4, 'm') + std::string(2, '\0');
+        f.resize(D3DX::kMaxTgaFileBytes, 'p');
+    } else if (name == "dds 1x1, padded to its cap") {
+        f = "DDS " + Le32(124) + Le32(0x100F) + Le32(1) + Le32(1) + Le32(4) + Le32(0) + Le32(0);
+        f.resize(76, '\0');
+        f += Le32(32) + Le32(0x41) + Le32(0) + Le32(32) + Le32(0xFF0000) + Le32(0xFF00) + Le32(0xFF) +
+             Le32(0xFF000000) + Le32(0x1000) + std::string(16, '\0') + "xxxx";
+        f.resize(D3DX::kMaxDdsFileBytes, 'p');
+    } else if (name == "ppm 1x1 behind one-character comments to its cap") {
+        f = "P6" + Fill("#\n", D3DX::kMaxPnmFileBytes - 16) + "1 1 255\nxyz";
+    } else if (name == "pfm 1x1 behind white space to its cap") {
+        f = "PF" + std::string(D3DX::kMaxPfmFileBytes - 32, ' ') + "1 1 -1.0\n" + std::string(12, '\0');
+    } else if (name == "hdr 1x1 behind 1 MiB of one-character comments, padded to its cap") {
+        // The longest header taken, of the costliest lines.
+        f = "#?RADIANCE\n" + Fill("#\n", (1u << 20) - 64) + "FORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x01\x01\x01\x01";
+        f.resize(D3DX::kMaxHdrFileBytes, 'p');
     }
     return f;
 }
@@ -301,9 +344,9 @@ const char* const kFiles[] = {
     "png 1x1, 1 GiB past the row",
     "png 1x1, 16 GiB past the row",
     "png 64 MiB: 1000 zTXt, 56 GiB past the row",
-    "png of empty unknown chunks to the file cap",
+    "png 2x2 behind empty unknown chunks to its cap",
     "png 4096 rgba",
-    "png 1x1 after empty blocks to the file cap",
+    "png 1x1 after empty blocks to its cap",
     "png 4096 after 80 MiB of empty blocks",
     "png 4096 grey rows, then 16 MiB of empty blocks",
     "jpeg 4096 baseline",
@@ -320,9 +363,9 @@ const char* const kFiles[] = {
     "jpeg 2048 progressive",
     "jpeg 2048 progressive, 100 scans",
     "tga 4096 32-bit",
-    "tga 4096 run-length to the file cap",
-    "bmp 4096 rle8, literals to the file cap",
-    "bmp 4096 rle8, moves by nothing to the file cap",
+    "tga 4096 run-length to its cap",
+    "bmp 4096 rle8, literals to its cap",
+    "bmp 4096 rle8, moves by nothing to its cap",
     "dds 4096 a8r8g8b8 with mips",
     "dds 4096 dxt5",
     "ppm 4096 16-bit",
@@ -330,6 +373,13 @@ const char* const kFiles[] = {
     "pfm 4096 colour",
     "hdr 4096 flat",
     "hdr 4096 run-length, literals",
+    "jpeg 8x8 behind restart markers to its cap",
+    "bmp 1x1 rle8, runs past the row to its cap",
+    "tga 1x1 behind a full colour map, padded to its cap",
+    "dds 1x1, padded to its cap",
+    "ppm 1x1 behind one-character comments to its cap",
+    "pfm 1x1 behind white space to its cap",
+    "hdr 1x1 behind 1 MiB of one-character comments, padded to its cap",
 };
 
 const int kRegistered = [] {

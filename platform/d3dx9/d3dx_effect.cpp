@@ -408,9 +408,10 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, const v
         return D3DERR_INVALIDCALL;
     *effect = nullptr;
     std::string text;
-    if (!D3DX::ReadWholeFile(file, text)) {
+    if (!D3DX::ReadWholeFile(file, D3DX::kMaxEffectFileBytes, text)) {
         if (errors)
-            *errors = new ID3DXBuffer(std::string(file) + ": cannot read the file\n");
+            *errors = new ID3DXBuffer(std::string(file) + ": cannot be read, or larger than " +
+                                      std::to_string(D3DX::kMaxEffectFileBytes >> 10) + " KiB\n");
         return D3DERR_NOTFOUND;
     }
     std::string log;

@@ -7,14 +7,14 @@
 
 namespace D3DX {
 
-bool ReadWholeFile(const char* windowsName, std::string& out)
+bool ReadWholeFile(const char* windowsName, size_t maxBytes, std::string& out)
 {
     out.clear();
     std::ifstream in(W32_NativePath(windowsName), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     std::streamoff size = in.tellg();
-    if (size < 0 || size_t(size) > kMaxFileBytes)
+    if (size < 0 || size_t(size) > maxBytes)
         return false;
     in.seekg(0);
     out.resize(size_t(size));

@@ -162,8 +162,20 @@ bool IsHdr(const unsigned char* data, size_t size)
     return Signature(data, size, "#?RADIANCE\n") || Signature(data, size, "#?RGBE\n");
 }
 
+// stb_image reads the header a line at a time, at some 16 ns a line, and
+// twice (for the size, then for the image): a header of millions of one-
+// character comments before a few pixels would cost a second. Honest
+// headers are some lines; the header (the lines up to the first empty one)
+// may take 1 MiB, about the room the file cap leaves beside the largest
+// image.
+constexpr size_t kMaxHeaderBytes = 1u << 20;
+
 bool ReadHdrSize(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error)
 {
+    if (!memmem(data, size < kMaxHeaderBytes ? size : kMaxHeaderBytes, "\n\n", 2)) {
+        *error = "HDR: no end of the header within its first MiB";
+        return false;
+    }
     int x = 0, y = 0, channels = 0;
     if (size > size_t(INT_MAX) || !SizeLineFits(data, size) ||
         !stbi_info_from_memory(data, int(size), &x, &y, &channels)) {

@@ -2,6 +2,7 @@
 
 #include "platform/d3dx9/d3dx_bmp.h"
 #include "platform/d3dx9/d3dx_dds.h"
+#include "platform/d3dx9/d3dx_file.h"
 #include "platform/d3dx9/d3dx_hdr.h"
 #include "platform/d3dx9/d3dx_jpeg.h"
 #include "platform/d3dx9/d3dx_pfm.h"
@@ -13,9 +14,11 @@ namespace D3DX {
 
 namespace {
 
-// One image type: how its files start, how their header is read, and the
-// decode proper.
+// One image type: how its files start, how large they may be, how their
+// header is read, and the decode proper.
 struct sImageType {
+    const char* name;
+    size_t maxFileBytes;
     bool (*is)(const unsigned char* data, size_t size);
     bool (*readSize)(const unsigned char* data, size_t size, uint32_t* width, uint32_t* height, std::string* error);
     unsigned char* (*decode)(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
@@ -32,10 +35,14 @@ bool Any(const unsigned char*, size_t)
 
 // TGA last: it has no signature of its own.
 const sImageType kTypes[] = {
-    {IsPng, ReadPngSize, DecodePng, nullptr}, {IsJpeg, ReadJpegSize, DecodeJpeg, DecodeJpegRows},
-    {IsBmp, ReadBmpSize, DecodeBmp, nullptr}, {IsDds, ReadDdsSize, DecodeDds, nullptr},
-    {IsPnm, ReadPnmSize, DecodePnm, nullptr}, {IsPfm, ReadPfmSize, DecodePfm, nullptr},
-    {IsHdr, ReadHdrSize, DecodeHdr, nullptr}, {Any, ReadTgaSize, DecodeTga, nullptr},
+    {"PNG", kMaxPngFileBytes, IsPng, ReadPngSize, DecodePng, nullptr},
+    {"JPEG", kMaxJpegFileBytes, IsJpeg, ReadJpegSize, DecodeJpeg, DecodeJpegRows},
+    {"BMP", kMaxBmpFileBytes, IsBmp, ReadBmpSize, DecodeBmp, nullptr},
+    {"DDS", kMaxDdsFileBytes, IsDds, ReadDdsSize, DecodeDds, nullptr},
+    {"PNM", kMaxPnmFileBytes, IsPnm, ReadPnmSize, DecodePnm, nullptr},
+    {"PFM", kMaxPfmFileBytes, IsPfm, ReadPfmSize, DecodePfm, nullptr},
+    {"HDR", kMaxHdrFileBytes, IsHdr, ReadHdrSize, DecodeHdr, nullptr},
+    {"TGA", kMaxTgaFileBytes, Any, ReadTgaSize, DecodeTga, nullptr},
 };
 
 } // namespace
@@ -65,6 +72,12 @@ bool cImage::Decode(const unsigned char* data, size_t size, cRowSink* rows)
     uint32_t width = 0, height = 0;
     if (!type->readSize(data, size, &width, &height, &error_))
         return false;
+    // The type's own cap, once the header has shown the file to be of it
+    // (a TGA has no signature). The header alone has been read.
+    if (size > type->maxFileBytes) {
+        error_ = std::string(type->name) + " file larger than " + std::to_string(type->maxFileBytes / kMiB) + " MiB";
+        return false;
+    }
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         error_ = "declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels (at most " +
                  std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " are loaded)";

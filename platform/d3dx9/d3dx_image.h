@@ -2,10 +2,10 @@
 // A texture file decoded to RGBA. The type is found from the contents, not
 // the name: PNG, JPEG, BMP, DDS, binary PGM/PPM, PFM, Radiance HDR, and TGA
 // (which has no signature; a file of none of the others is read as TGA when
-// its header is consistent). The header is read first: an image over the size limit is
-// refused before anything is decoded, the decode as a whole never holds more
-// memory than its budget, and its work is bounded by the file and image
-// sizes.
+// its header is consistent). The header is read first: a file larger than
+// its type may be (d3dx_file.h) or an image over the size limit is refused
+// before anything is decoded, the decode as a whole never holds more memory
+// than its budget, and its work is bounded by the file and image sizes.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -18,7 +18,9 @@ public:
     cMappedFile& operator=(const cMappedFile&) = delete;
 
     // The file by its Windows-style name; false when it cannot be opened, is
-    // not a plain file or is larger than kMaxFileBytes (d3dx_file.h).
+    // not a plain file or is larger than any texture file may be
+    // (kMaxTextureFileBytes, d3dx_file.h; each type's own cap is checked
+    // once the type is known).
     bool Open(const char* windowsName);
     void Close();
 

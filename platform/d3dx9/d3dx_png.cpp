@@ -43,6 +43,27 @@ uint64_t ImageDataBlocksJustified(uint64_t inflated, uint32_t height)
     return inflated / 1024 + 8 * uint64_t(height) + 16384;
 }
 
+// Before the image data libpng reads only the critical chunks and tRNS:
+// every other chunk it would step over unread (see Decode), at some 60 to
+// 80 ns a chunk of its own chunk reading, so that a file of nothing but empty
+// chunks before a few pixels would cost a second. Those are stepped over
+// here instead and never reach libpng; so is every tRNS after the first
+// (the format allows one). A type that is not four letters goes to libpng,
+// which refuses it.
+bool SteppedOver(const unsigned char* type, bool* transparencySeen)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
+            return false;
+    if (!(type[0] & 0x20))   // critical
+        return false;
+    if (std::memcmp(type, "tRNS", 4) != 0)
+        return true;
+    const bool seen = *transparencySeen;
+    *transparencySeen = true;
+    return seen;
+}
+
 // Everything a decode shares with libpng's callbacks. libpng reports errors
 // by longjmp, which skips destructors: nothing in here or in the frames it
 // jumps over may have one, so the decode keeps plain pointers and buffers.
@@ -166,7 +187,8 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     png_set_user_limits(png, read->width, read->height);
     // Only the chunks the image needs are read (header, palette,
     // transparency, data); all others, known or not, are skipped unread:
-    // text and colour profiles are never inflated.
+    // text and colour profiles are never inflated. (Those before the image
+    // data do not even reach libpng.)
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_cache_max(png, 16);
     png_set_chunk_malloc_max(png, 1u << 20);
@@ -176,10 +198,17 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     // is making; the image data goes in slices, each after the check.
     png_bytep bytes = const_cast<png_bytep>(data);
     size_t given = 0;
+    bool imageData = false, transparencySeen = false;
     for (size_t at = sizeof kSignature; size - at >= 12;) {
         const size_t length = BigEndian32(data + at);
-        const size_t end = length <= size - at - 12 ? at + 12 + length : size;
-        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+        const bool whole = length <= size - at - 12;
+        const size_t end = whole ? at + 12 + length : size;
+        if (!imageData && whole && SteppedOver(data + at + 4, &transparencySeen)) {
+            if (given < at)
+                png_process_data(png, info, bytes + given, at - given);
+            given = end;
+        } else if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            imageData = true;
             // The chunk's length, type and CRC count as stored too: a run of
             // empty chunks is no cheaper to go through.
             Store(png, read, 12);

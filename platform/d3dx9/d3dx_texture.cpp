@@ -35,7 +35,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     {
         D3DX::cMappedFile bytes;
         if (!bytes.Open(file)) {
-            g_last.error = "cannot be read, or larger than " + std::to_string(D3DX::kMaxFileBytes >> 20) + " MiB";
+            g_last.error =
+                "cannot be read, or larger than " + std::to_string(D3DX::kMaxTextureFileBytes / D3DX::kMiB) + " MiB";
             return E_FAIL;
         }
         // A progressive JPEG is read whole before its first rows: its bytes

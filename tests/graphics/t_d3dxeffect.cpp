@@ -184,7 +184,7 @@ TEST_F(EffectLayer, CompileErrorsComeBackInTheBuffer)
     EXPECT_EQ(D3DXCreateEffectFromFileA(d_, "data\\shader\\no_such_file.fx", nullptr, nullptr, 0, pool_, &fx, &errors),
               D3DERR_NOTFOUND);
     ASSERT_NE(errors, nullptr);
-    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer())).find("cannot read"),
+    EXPECT_NE(std::string(static_cast<const char*>(errors->GetBufferPointer())).find("cannot be read"),
               std::string::npos);
     errors->Release();
 }

@@ -102,6 +102,10 @@ std::string PngWritten(uint32_t width, uint32_t height, int colourType, int bitD
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, Append, nullptr);
     if (stored) {
+        // The rows, a filter byte each, 5 bytes a deflate block and 12 an
+        // IDAT chunk: room for all at once, not grown (and copied) as the
+        // file is written.
+        out.reserve(rows.size() + height + rows.size() / 512 + 4096);
         png_set_compression_level(png, 0);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     }

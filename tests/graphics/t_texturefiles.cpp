@@ -217,6 +217,29 @@ TEST(TextureFile, PngWorkStopsAtWhatTheImageNeeds)
     }
 }
 
+// The chunks before the image data that libpng steps over unread do not
+// even reach it; those the image needs still do among them (palette and
+// transparency; a second transparency chunk is ignored, as the format allows
+// one), and a chunk whose type is not four letters is refused.
+TEST(TextureFile, PngChunksTheImageNeedsReachLibpngAmongThoseSteppedOver)
+{
+    using namespace IMAGEFILES;
+    // Index 0 red and transparent, index 1 blue.
+    std::string file = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0}, {{255, 0, 0}, {0, 0, 255}}, {0});
+    const std::string others =
+        PngChunk("gAMA", Le32(45455)) + PngChunk("teSt", "") + PngChunk("tEXt", std::string("a\0b", 3));
+    for (const char* before : {"IDAT", "tRNS", "PLTE"})
+        file.insert(file.find(before) - 4, others);
+    file.insert(file.find("IDAT") - 4, PngChunk("tRNS", std::string{char(255)}) + others);
+    cImage image;
+    ASSERT_TRUE(image.Decode(file)) << image.Error();
+    EXPECT_EQ(Rgba(image), (std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0}));
+
+    const std::string digit = PngWithChunksBefore(PngChunk("te5t", ""));
+    EXPECT_FALSE(image.Decode(digit));
+    EXPECT_NE(image.Error().find("PNG: "), std::string::npos) << image.Error();
+}
+
 TEST(TextureFile, PngRefusals)
 {
     using namespace IMAGEFILES;

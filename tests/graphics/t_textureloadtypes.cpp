@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3dx9/d3dx9.h"
@@ -51,6 +52,61 @@ std::string Str(const std::vector<uint8_t>& b)
 }
 
 const std::string kHdrHeader = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n";
+
+// The largest files: 4096 x 4096, each texel (x, y) red y, green x (both
+// modulo 256), blue 0x80 at full alpha, as each type stores it (HDR within a
+// step).
+uint32_t LargestTexel(uint32_t x, uint32_t y)
+{
+    return 0xFF000080u | (y & 0xFF) << 16 | (x & 0xFF) << 8;
+}
+
+// 16-bit RGBA, every sample's two bytes alike.
+std::string LargestPng()
+{
+    const uint32_t side = cImage::kMaxSide;
+    std::vector<uint8_t> rows(size_t(side) * side * 8);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint8_t texel[4] = {uint8_t(y), uint8_t(x), 0x80, 0xFF};
+            uint8_t* out = rows.data() + (size_t(y) * side + x) * 8;
+            for (int k = 0; k < 4; ++k)
+                out[2 * k] = out[2 * k + 1] = texel[k];
+        }
+    return IMAGEFILES::PngStored(side, side, PNG_COLOR_TYPE_RGBA, 16, rows);
+}
+
+// Colour floats, little-endian, rows bottom first: 128 / 255 is 0x80 again.
+std::string LargestPfm()
+{
+    const uint32_t side = cImage::kMaxSide;
+    std::string pfm = "PF\n4096 4096\n-1.0\n";
+    const size_t first = pfm.size();
+    pfm.resize(first + size_t(side) * side * 12);
+    for (uint32_t row = 0; row < side; ++row) {
+        const uint32_t y = side - 1 - row;
+        for (uint32_t x = 0; x < side; ++x) {
+            const float texel[3] = {float(y & 0xFF) / 255, float(x & 0xFF) / 255, 128.0f / 255};
+            std::memcpy(&pfm[first + (size_t(row) * side + x) * 12], texel, sizeof texel);
+        }
+    }
+    return pfm;
+}
+
+// Flat RGBE with the exponent 128: each channel m / 256.
+std::string LargestHdr()
+{
+    const uint32_t side = cImage::kMaxSide;
+    std::string hdr = kHdrHeader + "-Y 4096 +X 4096\n";
+    const size_t first = hdr.size();
+    hdr.resize(first + size_t(side) * side * 4);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            char* out = &hdr[first + (size_t(y) * side + x) * 4];
+            out[0] = char(y), out[1] = char(x), out[2] = char(0x80), out[3] = char(128);
+        }
+    return hdr;
+}
 
 } // namespace
 
@@ -118,75 +174,30 @@ TEST(TextureLoad, LargestFilesAreNotRefusedForTheirSize)
     cGfxApp app;
     ASSERT_TRUE(app.ok());
     const uint32_t side = cImage::kMaxSide;
-    const size_t pixels = size_t(side) * side;
-    // Each texel (x, y) is red y, green x (both modulo 256), blue 0x80 at
-    // full alpha, as each type stores it (HDR within a step).
-    auto expected = [](uint32_t x, uint32_t y) { return 0xFF000080u | (y & 0xFF) << 16 | (x & 0xFF) << 8; };
     auto near = [](uint32_t got, uint32_t want) {
         for (int shift = 0; shift < 32; shift += 8)
             if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 1)
                 return false;
         return true;
     };
-
-    struct sCase {
-        const char* file;
-        std::string bytes;
-    };
-    std::vector<sCase> cases;
-    {
-        // 16-bit RGBA, every sample's two bytes alike.
-        std::vector<uint8_t> rows(pixels * 8);
-        for (uint32_t y = 0; y < side; ++y)
-            for (uint32_t x = 0; x < side; ++x) {
-                const uint8_t texel[4] = {uint8_t(y), uint8_t(x), 0x80, 0xFF};
-                uint8_t* out = rows.data() + (size_t(y) * side + x) * 8;
-                for (int k = 0; k < 4; ++k)
-                    out[2 * k] = out[2 * k + 1] = texel[k];
-            }
-        cases.push_back({"largest.png", IMAGEFILES::PngStored(side, side, PNG_COLOR_TYPE_RGBA, 16, rows)});
-    }
-    {
-        // Colour floats, little-endian, rows bottom first: 128 / 255 is
-        // 0x80 again.
-        std::string pfm = "PF\n4096 4096\n-1.0\n";
-        const size_t first = pfm.size();
-        pfm.resize(first + pixels * 12);
-        for (uint32_t row = 0; row < side; ++row) {
-            const uint32_t y = side - 1 - row;
-            for (uint32_t x = 0; x < side; ++x) {
-                const float texel[3] = {float(y & 0xFF) / 255, float(x & 0xFF) / 255, 128.0f / 255};
-                std::memcpy(&pfm[first + (size_t(row) * side + x) * 12], texel, sizeof texel);
-            }
-        }
-        cases.push_back({"largest.pfm", pfm});
-    }
-    {
-        // Flat RGBE with the exponent 128: each channel m / 256.
-        std::string hdr = kHdrHeader + "-Y 4096 +X 4096\n";
-        const size_t first = hdr.size();
-        hdr.resize(first + pixels * 4);
-        for (uint32_t y = 0; y < side; ++y)
-            for (uint32_t x = 0; x < side; ++x) {
-                char* out = &hdr[first + (size_t(y) * side + x) * 4];
-                out[0] = char(y), out[1] = char(x), out[2] = char(0x80), out[3] = char(128);
-            }
-        cases.push_back({"largest.hdr", hdr});
-    }
-    for (const sCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        app.WriteFile(c.file, c.bytes);
+    const std::pair<const char*, std::string (*)()> files[] = {
+        {"largest.png", LargestPng}, {"largest.pfm", LargestPfm}, {"largest.hdr", LargestHdr}};
+    for (const auto& [file, make] : files) {
+        SCOPED_TRACE(file);
+        // Made, written and let go before it is loaded, and removed before
+        // the next is made: one file in memory at a time.
+        app.WriteFile(file, make());
         IDirect3DTexture9* texture = nullptr;
-        ASSERT_EQ(LoadAsTheCacheDoes(app, c.file, &texture), D3D_OK) << D3DX::LastTextureFile().error;
+        ASSERT_EQ(LoadAsTheCacheDoes(app, file, &texture), D3D_OK) << D3DX::LastTextureFile().error;
+        EXPECT_LE(D3DX::LastTextureFile().decodePeakBytes, cImage::kMaxDecodeBytes);
         const std::vector<uint32_t> texels = Texels(texture);
         texture->Release();
-        ASSERT_EQ(texels.size(), pixels);
+        app.RemoveFile(file);
+        ASSERT_EQ(texels.size(), size_t(side) * side);
         for (uint32_t y = 0; y < side; y += 97)
             for (uint32_t x = 0; x < side; x += 89)
-                ASSERT_TRUE(near(texels[size_t(y) * side + x], expected(x, y)))
+                ASSERT_TRUE(near(texels[size_t(y) * side + x], LargestTexel(x, y)))
                     << x << ", " << y << ": " << std::hex << texels[size_t(y) * side + x];
-        EXPECT_TRUE(near(texels.back(), expected(side - 1, side - 1))) << std::hex << texels.back();
-        EXPECT_LE(D3DX::LastTextureFile().decodePeakBytes, cImage::kMaxDecodeBytes);
-        app.RemoveFile(c.file);
+        EXPECT_TRUE(near(texels.back(), LargestTexel(side - 1, side - 1))) << std::hex << texels.back();
     }
 }
