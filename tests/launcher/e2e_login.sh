@@ -181,12 +181,13 @@ alive() {
 }
 
 # On the Video tab neither the Connect button nor Enter in the mode list
-# connects: Enter opens the list (Escape closes it again). The list is a
-# window of its own over the page; its last entry is text where the page
-# has none.
+# connects: Enter opens the list (Escape closes it again). Where the
+# Connect tab has the user name field (white), the Video tab is grey. The
+# list is a window of its own over the page; its last entry is text where
+# the page has none.
 video_page_shown() {
     alive
-    ! connect_page_shown "$launcher"
+    [ "$(launcher_pixels "$launcher" 560 89 1 1)" = "192 192 192" ]
 }
 mode_list_open() {
     kill -0 "$client" 2>/dev/null || fail "Escape in the open list closed the launcher"
@@ -255,6 +256,13 @@ read -r gx gy gw < <(xdotool getwindowgeometry --shell "$game" |
     awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
 # light X Y W H: how many pixels of that rectangle are light (every channel
 # at least 150), as text is; the star field behind it has a few at most.
+# text_at X Y W H LEAST MOST: text is drawn there, LEAST to MOST light
+# pixels (a sun or a lit hull behind the place would fill it).
+text_at() {
+    local n
+    n=$(light "$1" "$2" "$3" "$4")
+    [ "$n" -ge "$5" ] && [ "$n" -le "$6" ]
+}
 light() {
     local x y w h
     read -r x y w h < <(awk -v gx="$gx" -v gy="$gy" -v gw="$gw" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
@@ -270,7 +278,7 @@ light() {
 # the prompt shows.
 console_open() {
     alive
-    [ "$(light 0.004 0.09 0.0125 0.0175)" -ge 8 ]
+    text_at 0.004 0.09 0.0125 0.0175 8 40
 }
 # answered PATTERN BEFORE CHATS: server.log holds more lines matching
 # PATTERN than BEFORE, or more chat lines of the player's than CHATS (a line
@@ -304,7 +312,7 @@ console_until() {
 # instead and drops every key.
 menu_shown() {
     alive
-    [ "$(light 0.076 0.108 0.16 0.0175)" -ge 40 ]
+    text_at 0.076 0.108 0.16 0.0175 40 800
 }
 # The fuel screen's bar, read off the display. bar_pixel LEVEL prints the
 # colour (r,g,b) of the bar at LEVEL (0 the bottom, 1 the top), left of its
