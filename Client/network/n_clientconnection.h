@@ -64,10 +64,11 @@ public:
     // non-blocking, so a receive never waits.
     void PollRead();
     // While a PollRead runs, whether its time budget is spent; never outside
-    // one (but after each packet while HandleArrived runs). The parser asks after each packet, so a packet whose handling
-    // takes long (a planet is generated when it is announced) leaves the
-    // ones behind it, still in order, to the next poll instead of holding
-    // one frame up for all of them.
+    // one, and after every packet while HandleArrived runs. The parser asks
+    // after each packet, so a packet whose handling takes long (a planet is
+    // generated when it is announced) leaves the ones behind it, still in
+    // order, to the next poll instead of holding one frame up for all of
+    // them.
     bool PollTimeSpent() const;
     // Frame and send when writable.
     void PollWrite();

@@ -25,7 +25,7 @@ bool HaveTool(const char* name)
 
 // Runs e2e_login.sh, which brings its own virtual display; its exit
 // status. The work folder stays behind with the screenshots and the logs.
-// env goes before the command; so does redirect after it.
+// env (variable assignments) goes before the command, redirect after it.
 int RunScript(const std::string& work, const std::string& mode, const std::string& env = "",
               const std::string& redirect = "")
 {
