@@ -68,7 +68,7 @@ shown=$(now)
 
 # No window manager: the launcher gets the keyboard by hand.
 xdotool windowfocus "$launcher" 2>/dev/null
-type_demo_account "$launcher"
+type_demo_account "$launcher" || fail "the launcher's Connect tab did not show"
 connect=$(now)
 xdotool key Return
 until_ok 120 grep -q 'in space' server.log || fail "never in space: $(cat server.log)"

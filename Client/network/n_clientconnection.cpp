@@ -184,7 +184,35 @@ void cClientConnection::PollRead()
 
 bool cClientConnection::PollTimeSpent() const
 {
-    return pollend_ >= 0.0 && pollclock_() >= pollend_;
+    return onebyone_ || (pollend_ >= 0.0 && pollclock_() >= pollend_);
+}
+
+void cClientConnection::HandleArrived(const std::function<bool()>& enough)
+{
+    if (!parser_)
+        return;
+    onebyone_ = true;
+    DWORD total = 0;
+    try {
+        while (!enough()) {
+            if (!incoming_.empty()) {
+                parser_->Parse(this);
+                continue;
+            }
+            // The socket is non-blocking: nothing more just now is the end.
+            if (total >= pollreadcap_)
+                break;
+            const DWORD got = Receive(std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total));
+            total += got;
+            Split();
+            if (got == 0 && incoming_.empty())
+                break;
+        }
+    } catch (...) {
+        onebyone_ = false;
+        throw;
+    }
+    onebyone_ = false;
 }
 
 void cClientConnection::Drain(double start, double budget)

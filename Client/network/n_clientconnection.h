@@ -64,13 +64,22 @@ public:
     // non-blocking, so a receive never waits.
     void PollRead();
     // While a PollRead runs, whether its time budget is spent; never outside
-    // one. The parser asks after each packet, so a packet whose handling
-    // takes long (a planet is generated when it is announced) leaves the
-    // ones behind it, still in order, to the next poll instead of holding
-    // one frame up for all of them.
+    // one, and after every packet while HandleArrived runs. The parser asks
+    // after each packet, so a packet whose handling takes long (a planet is
+    // generated when it is announced) leaves the ones behind it, still in
+    // order, to the next poll instead of holding one frame up for all of
+    // them.
     bool PollTimeSpent() const;
     // Frame and send when writable.
     void PollWrite();
+    // Receives and handles, in order and one packet at a time, what has
+    // already arrived: the packets an earlier poll had no time for, then
+    // what the socket holds (at most pollreadcap_ bytes), until `enough`
+    // holds or nothing is left. No time budget: the frame loop calls it
+    // before it gives the server up for silence, when a long frame (the
+    // second start-up stage runs inside one) has left the server's
+    // keep-alives unread.
+    void HandleArrived(const std::function<bool()>& enough);
     // Packets cut from the stream that the parser has not had yet (an
     // earlier poll's time budget ran out). They stay listed when the
     // connection closes, and the next PollRead hands them on all the same.
@@ -115,6 +124,8 @@ private:
     // When the running PollRead's budget ends, on pollclock_; negative
     // outside a poll.
     double pollend_ = -1.0;
+    // While HandleArrived runs: the parser hands on one packet per call.
+    bool onebyone_ = false;
 
     bool everconnected_;
     eConnectState connectstate_;

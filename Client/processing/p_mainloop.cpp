@@ -127,7 +127,15 @@ int MainLoop()
             if (NETWORK::cClientConnection* connection = g_resource->connection_.get()) {
                 if (connection->EverConnected()) {
                     connection->idleseconds_ += dt;
-                    if (connection->idleseconds_ > 30.0f) {
+                    // A frame that long (the second start-up stage runs
+                    // inside one) has left what the server sent meanwhile
+                    // unread: a keep-alive among it still counts. A packet
+                    // handled here that ends the game keeps its own reason.
+                    if (connection->idleseconds_ > 30.0f)
+                        connection->HandleArrived([connection] {
+                            return connection->idleseconds_ <= 30.0f || g_resource->quit_ == 1;
+                        });
+                    if (connection->idleseconds_ > 30.0f && g_resource->quit_ != 1) {
                         LogLine(__FILE__, __LINE__, "Server ping timeout (30 seconds)", 0);
                         g_resource->errortext_ = "Connection to server lost (ping timeout)";
                         break;

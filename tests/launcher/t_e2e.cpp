@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,11 +25,20 @@ bool HaveTool(const char* name)
 
 // Runs e2e_login.sh, which brings its own virtual display; its exit
 // status. The work folder stays behind with the screenshots and the logs.
-int RunScript(const std::string& work, const std::string& mode)
+// env (variable assignments) goes before the command, redirect after it.
+int RunScript(const std::string& work, const std::string& mode, const std::string& env = "",
+              const std::string& redirect = "")
 {
     const std::string script = std::string(KESTRELON_SOURCE_DIR) + "/tests/launcher/e2e_login.sh";
-    const std::string command = "bash '" + script + "' '" + KESTRELON_RUN_DIR + "' '" + work + "' " + mode;
+    const std::string command =
+        env + " bash '" + script + "' '" + KESTRELON_RUN_DIR + "' '" + work + "' " + mode + " " + redirect;
     return std::system(command.c_str());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Why the end-to-end runs cannot run here, or empty.
@@ -64,6 +76,23 @@ TEST(LauncherEndToEnd, FuelBoughtIsStillThereAfterDockingAgain)
     const std::string work = std::string(KESTRELON_RUN_DIR) + "/../tests/launcher-e2e-trade";
     EXPECT_EQ(RunScript(work, "trade"), 0) << "see " << work;
     EXPECT_TRUE(Exists(work + "/fuel.png"));
+}
+
+// A run that stalls fails by its own deadline, before the test's time-out,
+// and says which step it was in: here a deadline that has passed before the
+// first wait.
+TEST(LauncherEndToEnd, ARunPastItsDeadlineSaysWhichStepItWasIn)
+{
+    if (const std::string why = MissingTools(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string work = std::string(KESTRELON_RUN_DIR) + "/../tests/launcher-e2e-deadline";
+    const std::string said = work + "-stderr.txt";
+    const int status = RunScript(work, "", "KESTRELON_E2E_DEADLINE=0", "2>'" + said + "'");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = ReadFile(said);
+    EXPECT_TRUE(std::regex_search(text, std::regex("^e2e: [a-z][^:]*: did not finish within the run's deadline of 0 s")))
+        << text;
 }
 
 TEST(LauncherEndToEnd, WithoutADisplayTheProgramSaysSoAndFails)

@@ -1,8 +1,10 @@
 // The frame loop's keep-alive time-out, with a scripted frame timer.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Client/network/n_clientconnection.h"
+#include "Client/network/n_statechangeprocessor.h"
 #include "Shared/network/n_packetparselet.h"
 #include "Shared/network/n_packetparser.h"
 #include "Client/processing/p_log.h"
@@ -44,7 +46,12 @@ double g_pollnow = 0.0;
 // Whether the reason was handled after the connection had already closed.
 bool g_reasonafterclose = false;
 
-const BYTE kFillerType = 1, kReasonType = 7;
+// What the server sends at the timer read g_sendat (0: nothing), all of it
+// waiting unread on the client's socket before the read returns.
+size_t g_sendat = 0;
+NETTEST::Bytes g_arrivals;
+
+const BYTE kFillerType = 1, kStateType = 4, kReasonType = 7;
 
 // The client's packet processors, as far as these tests need them.
 class cEndingProcessor : public NETWORK::cPacketParselet
@@ -83,6 +90,11 @@ NETTEST::Bytes LastWords()
 LONGLONG ScriptedCounter()
 {
     const size_t read = g_reads++;
+    if (g_sendat != 0 && read == g_sendat && !g_arrivals.empty()) {
+        NETTEST::SendAll(g_peer, g_arrivals);
+        const WINSOCK::SOCKET client = g_resource->connection_->socket_;
+        EXPECT_TRUE(NETTEST::WaitUnread(client, static_cast<unsigned>(g_arrivals.size())));
+    }
     if (g_closeat != 0 && read == g_closeat && g_peer != WINSOCK::INVALID_SOCKET) {
         if (g_reason)
             NETTEST::SendAll(g_peer, LastWords());
@@ -116,17 +128,18 @@ bool ConnectionOnly(PROCESSING::cResource& resource)
 {
     resource.log_.reset(new PROCESSING::cLog("t_pingtimeout.log"));
     resource.timer_.reset(new PROCESSING::cTimer(true));
-    if (g_reason) {
+    if (g_reason || g_sendat != 0) {
         resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
         resource.parser_->AddParselet(new cEndingProcessor(), kFillerType);
         resource.parser_->AddParselet(new cEndingProcessor(), kReasonType);
+        resource.parser_->AddParselet(new NETWORK::cStateChangeProcessor(), kStateType);
     }
     resource.connection_.reset(new NETWORK::cClientConnection(resource.parser_.get()));
     if (g_onepacketperpoll)
         resource.connection_->pollclock_ = [] { return g_pollnow; };
     if (g_connect)
         resource.connection_->Connect("127.0.0.1", g_listener->Port());
-    if (g_connect && g_closeat != 0)
+    if (g_connect && (g_closeat != 0 || g_sendat != 0))
         g_peer = g_listener->Accept();
     return !g_connect || resource.connection_->connected_;
 }
@@ -144,6 +157,8 @@ struct PingTimeoutTest : ::testing::Test {
         g_onepacketperpoll = false;
         g_pollnow = 0.0;
         g_reasonafterclose = false;
+        g_sendat = 0;
+        g_arrivals.clear();
         W32_ClearMessageQueue();
         W32_SetTestClock(&ScriptedCounter, nullptr);
         W32_SetTestSleep(&NoSleep);
@@ -259,4 +274,49 @@ TEST_F(PingTimeoutTest, PacketsReceivedBeforeASendFailsAreStillHandled)
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0], "Unable to open texture file: ship9|Error|48");
     EXPECT_EQ(g_resource, nullptr);
+}
+
+TEST_F(PingTimeoutTest, ALongFrameHandlesWhatArrivedBeforeGivingTheServerUp)
+{
+    // One frame of 31 s, as the second start-up stage takes on a slow
+    // machine; what the server sent meanwhile waits unread. A keep-alive
+    // among it counts, even behind packets a poll has no time for (each
+    // filler spends the poll's budget); without one the game ends at once.
+    struct Case { const char* name; int fillers; bool keepalive; };
+    const Case cases[] = {
+        {"a keep-alive waits", 0, true},
+        {"a keep-alive waits behind packets", 6, true},
+        {"nothing waits", 0, false},
+        {"only other packets wait", 6, false},
+    };
+    const NETTEST::Bytes keepalive = {kStateType, NETWORK::cStateChangeProcessor::kKeepAlive};
+    const NETTEST::Bytes answer = {2, 2, 5};   // a frame: the keep-alive's reply
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_connect = true;
+        g_onepacketperpoll = true;
+        std::vector<NETTEST::Bytes> packets(static_cast<size_t>(c.fillers), NETTEST::Bytes{kFillerType});
+        if (c.keepalive)
+            packets.push_back(keepalive);
+        g_arrivals = packets.empty() ? NETTEST::Bytes() : NETTEST::Frames(packets);
+        g_sendat = 3;
+        g_steps = {kSecond, kSecond, 31 * kSecond, kSecond, kSecond};
+        g_reads = 0;
+        g_boxes.clear();
+        MainLoop();
+        EXPECT_EQ(g_resource, nullptr);
+        const NETTEST::Bytes sent = NETTEST::ReadSome(g_peer);
+        const bool answered = std::search(sent.begin(), sent.end(), answer.begin(), answer.end()) != sent.end();
+        WINSOCK::closesocket(g_peer);
+        g_peer = WINSOCK::INVALID_SOCKET;
+        if (c.keepalive) {
+            EXPECT_TRUE(g_boxes.empty());
+            EXPECT_GT(g_reads, g_steps.size()) << "the game ended before its frames did";
+            EXPECT_TRUE(answered);
+        } else {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0], "Connection to server lost (ping timeout)|Error|48");
+            EXPECT_EQ(g_reads, g_sendat + 1) << "the game went on after the long frame";
+        }
+    }
 }
