@@ -191,28 +191,27 @@ void cClientConnection::HandleArrived(const std::function<bool()>& enough)
 {
     if (!parser_)
         return;
+    // Back to the poll's own budget however this ends (a handler may throw).
+    struct sOneByOne {
+        bool& flag;
+        ~sOneByOne() { flag = false; }
+    } oneByOne{onebyone_};
     onebyone_ = true;
     DWORD total = 0;
-    try {
-        while (!enough()) {
-            if (!incoming_.empty()) {
-                parser_->Parse(this);
-                continue;
-            }
-            // The socket is non-blocking: nothing more just now is the end.
-            if (total >= pollreadcap_)
-                break;
-            const DWORD got = Receive(std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total));
-            total += got;
-            Split();
-            if (got == 0 && incoming_.empty())
-                break;
+    while (!enough()) {
+        if (!incoming_.empty()) {
+            parser_->Parse(this);
+            continue;
         }
-    } catch (...) {
-        onebyone_ = false;
-        throw;
+        // The socket is non-blocking: nothing more just now is the end.
+        if (total >= pollreadcap_)
+            break;
+        const DWORD got = Receive(std::min(kBufferSize - ReceiveFill(), pollreadcap_ - total));
+        total += got;
+        Split();
+        if (got == 0 && incoming_.empty())
+            break;
     }
-    onebyone_ = false;
 }
 
 void cClientConnection::Drain(double start, double budget)
