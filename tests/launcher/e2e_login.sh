@@ -144,7 +144,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>display.txt >xv
 display=$!
 display_ready() {
     kill -0 "$display" 2>/dev/null || fail "Xvfb ended: $(cat xvfb.log)"
-    grep -q '^[0-9]' display.txt
+    grep -qs '^[0-9]' display.txt
 }
 until_done display_ready
 export DISPLAY=":$(head -n1 display.txt)"
@@ -155,7 +155,7 @@ begin "start the server"
 server=$!
 server_ready() {
     kill -0 "$server" 2>/dev/null || fail "server did not start: $(cat server.log)"
-    grep -q 'listening on' server.log
+    grep -qs 'listening on' server.log
 }
 until_done server_ready
 port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\),.*/\1/p' server.log | head -n1)

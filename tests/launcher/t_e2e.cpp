@@ -91,7 +91,7 @@ TEST(LauncherEndToEnd, ARunPastItsDeadlineSaysWhichStepItWasIn)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string text = ReadFile(said);
-    EXPECT_TRUE(std::regex_search(text, std::regex("^e2e: [a-z][^:]*: did not finish within the run's deadline of 0 s")))
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n)e2e: [a-z][^:]*: did not finish within the run's deadline of 0 s")))
         << text;
 }
 
