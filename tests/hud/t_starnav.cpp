@@ -192,6 +192,16 @@ void PrintTo(const sLaterLocation& c, std::ostream* os)
     *os << c.what;
 }
 
+// The case's name: its letters and digits.
+std::string CaseName(const sLaterLocation& c)
+{
+    std::string name;
+    for (const char* p = c.what; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
+
 struct LaterLocation : NavFixture, ::testing::WithParamInterface<sLaterLocation>
 {
 };
@@ -199,9 +209,10 @@ struct LaterLocation : NavFixture, ::testing::WithParamInterface<sLaterLocation>
 TEST_P(LaterLocation, ShowsAgainWhatTheFirstMade)
 {
     const sLaterLocation& c = GetParam();
-    const char* logname = "t_hud_nav_later.log";
-    std::remove(logname);
-    resource.log_.reset(new PROCESSING::cLog(logname));
+    // A log of its own: the cases may run side by side.
+    const std::string logname = "t_hud_nav_later_" + CaseName(c) + ".log";
+    std::remove(logname.c_str());
+    resource.log_.reset(new PROCESSING::cLog(logname.c_str()));
     USERINTERFACE::cGuiManager& gui = *resource.guimanager_;
     auto rightRelease = [&] {
         return gui.OnMouseEvent(USERINTERFACE::cGuiManager::MOUSE_RIGHT + USERINTERFACE::cGuiManager::MOUSE_UP, 0.5f,
@@ -251,13 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       sLaterLocation{"planet not found, then found", 50, false, 6, 0, false},
                       sLaterLocation{"planet view closed, no planet now", 0, true, 6, 50, false},
                       sLaterLocation{"planet not found twice", 50, false, 12, 50, false}),
-    [](const ::testing::TestParamInfo<sLaterLocation>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p)))
-                name += *p;
-        return name;
-    });
+    [](const ::testing::TestParamInfo<sLaterLocation>& info) { return CaseName(info.param); });
 
 TEST_F(NavFixture, InitWithoutBothTracesMakesNothing)
 {
