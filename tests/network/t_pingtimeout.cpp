@@ -1,6 +1,9 @@
 // The frame loop's keep-alive time-out, with a scripted frame timer.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "Client/network/n_clientconnection.h"
@@ -45,6 +48,10 @@ bool g_onepacketperpoll = false;
 double g_pollnow = 0.0;
 // Whether the reason was handled after the connection had already closed.
 bool g_reasonafterclose = false;
+
+// The log a run writes: a test that reads it names its own, as the tests of
+// this program may run side by side.
+std::string g_logname = "t_pingtimeout.log";
 
 // What the server sends at the timer read g_sendat (0: nothing), all of it
 // waiting unread on the client's socket before the read returns.
@@ -126,7 +133,7 @@ void NoSleep(DWORD) {}
 
 bool ConnectionOnly(PROCESSING::cResource& resource)
 {
-    resource.log_.reset(new PROCESSING::cLog("t_pingtimeout.log"));
+    resource.log_.reset(new PROCESSING::cLog(g_logname.c_str()));
     resource.timer_.reset(new PROCESSING::cTimer(true));
     if (g_reason || g_sendat != 0) {
         resource.parser_.reset(new NETWORK::cPacketParser(nullptr));
@@ -159,6 +166,7 @@ struct PingTimeoutTest : ::testing::Test {
         g_reasonafterclose = false;
         g_sendat = 0;
         g_arrivals.clear();
+        g_logname = "t_pingtimeout.log";
         W32_ClearMessageQueue();
         W32_SetTestClock(&ScriptedCounter, nullptr);
         W32_SetTestSleep(&NoSleep);
@@ -282,12 +290,14 @@ TEST_F(PingTimeoutTest, ALongFrameHandlesWhatArrivedBeforeGivingTheServerUp)
     // machine; what the server sent meanwhile waits unread. A keep-alive
     // among it counts, even behind packets a poll has no time for (each
     // filler spends the poll's budget); without one the game ends at once.
-    struct Case { const char* name; int fillers; bool keepalive; };
+    // A packet among it that ends the game keeps its own reason.
+    struct Case { const char* name; int fillers; bool keepalive; const char* reason; };
     const Case cases[] = {
-        {"a keep-alive waits", 0, true},
-        {"a keep-alive waits behind packets", 6, true},
-        {"nothing waits", 0, false},
-        {"only other packets wait", 6, false},
+        {"a keep-alive waits", 0, true, nullptr},
+        {"a keep-alive waits behind packets", 6, true, nullptr},
+        {"nothing waits", 0, false, nullptr},
+        {"only other packets wait", 6, false, nullptr},
+        {"a packet that ends the game waits behind packets", 6, false, "Unable to open texture file: ship9"},
     };
     const NETTEST::Bytes keepalive = {kStateType, NETWORK::cStateChangeProcessor::kKeepAlive};
     const NETTEST::Bytes answer = {2, 2, 5};   // a frame: the keep-alive's reply
@@ -298,6 +308,11 @@ TEST_F(PingTimeoutTest, ALongFrameHandlesWhatArrivedBeforeGivingTheServerUp)
         std::vector<NETTEST::Bytes> packets(static_cast<size_t>(c.fillers), NETTEST::Bytes{kFillerType});
         if (c.keepalive)
             packets.push_back(keepalive);
+        g_reason = c.reason;
+        if (c.reason)
+            packets.push_back({kReasonType});
+        g_logname = "t_pingtimeout_longframe" + std::to_string(&c - cases) + ".log";
+        std::remove(g_logname.c_str());
         g_arrivals = packets.empty() ? NETTEST::Bytes() : NETTEST::Frames(packets);
         g_sendat = 3;
         g_steps = {kSecond, kSecond, 31 * kSecond, kSecond, kSecond};
@@ -309,10 +324,17 @@ TEST_F(PingTimeoutTest, ALongFrameHandlesWhatArrivedBeforeGivingTheServerUp)
         const bool answered = std::search(sent.begin(), sent.end(), answer.begin(), answer.end()) != sent.end();
         WINSOCK::closesocket(g_peer);
         g_peer = WINSOCK::INVALID_SOCKET;
+        std::ifstream logFile(g_logname);
+        const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(log.find("Server ping timeout") == std::string::npos, c.keepalive || c.reason) << log;
         if (c.keepalive) {
             EXPECT_TRUE(g_boxes.empty());
             EXPECT_GT(g_reads, g_steps.size()) << "the game ended before its frames did";
             EXPECT_TRUE(answered);
+        } else if (c.reason) {
+            ASSERT_EQ(g_boxes.size(), 1u);
+            EXPECT_EQ(g_boxes[0], std::string(c.reason) + "|Error|48");
+            EXPECT_EQ(g_reads, g_sendat + 1) << "the game went on after the packet that ended it";
         } else {
             ASSERT_EQ(g_boxes.size(), 1u);
             EXPECT_EQ(g_boxes[0], "Connection to server lost (ping timeout)|Error|48");
