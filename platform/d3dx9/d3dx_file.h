@@ -23,10 +23,20 @@ constexpr size_t kMaxPfmFileBytes = 193 * kMiB;
 constexpr size_t kMaxPngFileBytes = 130 * kMiB;
 // A 16-bit PPM: 96 MiB.
 constexpr size_t kMaxPnmFileBytes = 97 * kMiB;
-// A colour JPEG at quality 100, stored as R, G, B with libjpeg's standard
-// Huffman tables and a restart marker after every block, of the image those
-// tables code worst (noise of black and white): 90.9 MiB.
-constexpr size_t kMaxJpegFileBytes = 92 * kMiB;
+// A colour JPEG that libjpeg writes with its standard Huffman tables: at
+// most 162 MiB, 3 x 512 x 512 blocks of at most 216 bytes, restart markers
+// included (tools/jpegbound works it out). A block's samples lie in
+// -128..127, so its DCT coefficients square to at most 64 x 128^2; at
+// quality 100 (every quantizer 1) libjpeg's accurate DCTs, the integer one
+// it uses by default and the float one, land within a unit of each, so
+// within 1032^2 in all. Its DC difference is of category 11 at most, each
+// AC coefficient of category 10. Over every coefficient sequence within
+// that energy, the codes and value bits, a zero stuffed after each 0xFF
+// byte they form, and the padding and marker of a restart come to at most
+// 213 bytes for a block with a restart after it, and 214 for one amid
+// others (its DC difference then free), with 2 more a block for a restart
+// every second block. The worst block a search has found makes 117 MiB.
+constexpr size_t kMaxJpegFileBytes = 163 * kMiB;
 // A 32-bit DDS with its full mip chain: 85.3 MiB.
 constexpr size_t kMaxDdsFileBytes = 86 * kMiB;
 // A Radiance HDR run-length coded in packets of 128 raw bytes: 64.5 MiB.

@@ -45,6 +45,14 @@ const sImageType kTypes[] = {
     {"TGA", kMaxTgaFileBytes, Any, ReadTgaSize, DecodeTga, nullptr},
 };
 
+bool OverCap(const sImageType& type, size_t size, std::string* error)
+{
+    if (size <= type.maxFileBytes)
+        return false;
+    *error = std::string(type.name) + " file larger than " + std::to_string(type.maxFileBytes / kMiB) + " MiB";
+    return true;
+}
+
 } // namespace
 
 cImage::cImage() : budget_(kMaxDecodeBytes) {}
@@ -69,15 +77,18 @@ bool cImage::Decode(const unsigned char* data, size_t size, cRowSink* rows)
     const sImageType* type = kTypes;
     while (!type->is(data, size))
         ++type;
+    // A file over its type's cap is refused with nothing past its
+    // signature read: a JPEG's header is walked marker by marker, and a file
+    // that large could hold nothing but markers. A TGA has no signature, so
+    // only its header shows a file to be one: those 18 bytes are read first.
+    const bool signature = type->is != Any;
+    if (signature && OverCap(*type, size, &error_))
+        return false;
     uint32_t width = 0, height = 0;
     if (!type->readSize(data, size, &width, &height, &error_))
         return false;
-    // The type's own cap, once the header has shown the file to be of it
-    // (a TGA has no signature). The header alone has been read.
-    if (size > type->maxFileBytes) {
-        error_ = std::string(type->name) + " file larger than " + std::to_string(type->maxFileBytes / kMiB) + " MiB";
+    if (!signature && OverCap(*type, size, &error_))
         return false;
-    }
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         error_ = "declares " + std::to_string(width) + " x " + std::to_string(height) + " pixels (at most " +
                  std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " are loaded)";

@@ -31,28 +31,43 @@ std::string MiB(size_t bytes)
     return std::to_string(bytes / D3DX::kMiB) + " MiB";
 }
 
-std::vector<uint8_t> Noise(size_t bytes, bool blackAndWhite)
+std::vector<uint8_t> Noise(size_t bytes)
 {
     std::vector<uint8_t> out(bytes);
     uint32_t x = 12345;
     for (uint8_t& b : out) {
         x = x * 1103515245u + 12345u;
-        b = blackAndWhite ? (x >> 31 ? 255 : 0) : uint8_t(x >> 24);
+        b = uint8_t(x >> 24);
     }
     return out;
 }
 
 // The largest JPEG of a 4096 x 4096 image we know libjpeg to write: colour
-// stored as R, G, B at quality 100 with the standard Huffman tables and a
-// restart marker after every block, of noise of black and white, which
-// those tables code worst. Made at 512 x 512: it grows with the blocks.
+// stored as R, G, B at quality 100 with the standard Huffman tables, one
+// component a scan and a restart marker after every block, each block the
+// picture below (found by tools/jpegbound's jpegclimb: 150 bytes a block
+// beyond a flat one, many of them 0xFF bytes with a zero stuffed after).
+// Made at 512 x 512: it grows with the blocks.
 uint64_t LargestJpeg()
 {
+    const uint8_t block[64] = {
+        0,   108, 20,  198, 225, 16,  246, 4,   70,  59,  167, 0,   255, 3,   254, 122,
+        0,   17,  14,  0,   249, 238, 9,   228, 18,  244, 253, 243, 13,  219, 77,  16,
+        99,  0,   6,   2,   255, 23,  231, 32,  11,  29,  253, 244, 214, 95,  24,  202,
+        119, 255, 255, 78,  238, 253, 233, 0,   255, 253, 80,  14,  0,   254, 255, 17,
+    };
+    const uint32_t side = 512;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(side) * side * 3);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+            rgb.insert(rgb.end(), 3, block[y % 8 * 8 + x % 8]);
     IMAGEFILES::sJpegSettings settings;
     settings.rgbStored = true;
     settings.restartMcus = 1;
-    const uint32_t side = 512;
-    const std::string jpeg = IMAGEFILES::Jpeg(side, side, Noise(size_t(side) * side * 3, true), false, settings);
+    for (int c = 0; c < 3; ++c)
+        settings.script.push_back({1, {c}, 0, 63, 0, 0});
+    const std::string jpeg = IMAGEFILES::Jpeg(side, side, rgb, false, settings);
     return jpeg.size() * (kPixels / (side * side));
 }
 
@@ -107,7 +122,9 @@ HRESULT Load(cGfxApp& app, const std::string& name, IDirect3DTexture9** texture)
 // Each type's cap holds the largest file an image of 4096 x 4096 needs of
 // it; a file at the cap loads, and one a byte larger is refused for its size
 // with the cap named (beyond the largest cap, that of PFM, the file is not
-// even mapped).
+// even mapped), before anything past its signature is read: one whose
+// header is damaged right after it is refused for its size all the same.
+// Only a TGA, which has no signature, is known by its header first.
 TEST(TextureCap, EachTypeTakesItsLargestFileAndRefusesALargerOne)
 {
     cGfxApp app;
@@ -115,22 +132,23 @@ TEST(TextureCap, EachTypeTakesItsLargestFileAndRefusesALargerOne)
     struct sCase {
         const char* type;
         std::string file;   // an image of a few pixels
+        size_t signature;   // its first bytes that tell the type
         size_t cap;
         uint64_t largest;   // of a 4096 x 4096 image
     };
     const sCase cases[] = {
-        {"PNG", IMAGEFILES::PngWithChunksBefore(""), D3DX::kMaxPngFileBytes, LargestPng()},
-        {"JPEG", IMAGEFILES::Jpeg(8, 8, Noise(8 * 8 * 3, false), false, false), D3DX::kMaxJpegFileBytes,
+        {"PNG", IMAGEFILES::PngWithChunksBefore(""), 8, D3DX::kMaxPngFileBytes, LargestPng()},
+        {"JPEG", IMAGEFILES::Jpeg(8, 8, Noise(8 * 8 * 3), false, false), 3, D3DX::kMaxJpegFileBytes,
          LargestJpeg()},
-        {"BMP", Bmp2x2(), D3DX::kMaxBmpFileBytes, 14 + 124 + kPixels * 4},
-        {"DDS", Dds1x1(), D3DX::kMaxDdsFileBytes, LargestDds()},
-        {"PNM", "P6 1 1 255\nxyz", D3DX::kMaxPnmFileBytes, 19 + kPixels * 6},
-        {"PFM", "PF\n1 1\n-1.0\n" + std::string(12, '\0'), D3DX::kMaxPfmFileBytes, 18 + kPixels * 12},
+        {"BMP", Bmp2x2(), 2, D3DX::kMaxBmpFileBytes, 14 + 124 + kPixels * 4},
+        {"DDS", Dds1x1(), 4, D3DX::kMaxDdsFileBytes, LargestDds()},
+        {"PNM", "P6 1 1 255\nxyz", 2, D3DX::kMaxPnmFileBytes, 19 + kPixels * 6},
+        {"PFM", "PF\n1 1\n-1.0\n" + std::string(12, '\0'), 3, D3DX::kMaxPfmFileBytes, 18 + kPixels * 12},
         // Run-length rows of 32 packets of 128 bytes in each channel.
-        {"HDR", kHdrHeader + "-Y 1 +X 1\n\x01\x01\x01\x80", D3DX::kMaxHdrFileBytes,
+        {"HDR", kHdrHeader + "-Y 1 +X 1\n\x01\x01\x01\x80", 11, D3DX::kMaxHdrFileBytes,
          kHdrHeader.size() + 16 + kSide * (4 + 4 * 32 * 129)},
         // Run-length in packets of 128 pixels.
-        {"TGA", Tga1x1(), D3DX::kMaxTgaFileBytes, 18 + kSide * 32 * (1 + 128 * 4)},
+        {"TGA", Tga1x1(), 0, D3DX::kMaxTgaFileBytes, 18 + kSide * 32 * (1 + 128 * 4)},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -141,11 +159,20 @@ TEST(TextureCap, EachTypeTakesItsLargestFileAndRefusesALargerOne)
         ASSERT_EQ(Load(app, "capped", &texture), D3D_OK) << D3DX::LastTextureFile().error;
         texture->Release();
 
-        std::filesystem::resize_file("data/texture/capped", c.cap + 1);
         const bool mapped = c.cap < D3DX::kMaxTextureFileBytes;
+        const std::string overCap = mapped ? std::string(c.type) + " file larger than " + MiB(c.cap)
+                                           : "cannot be read, or larger than " + MiB(c.cap);
+        std::filesystem::resize_file("data/texture/capped", c.cap + 1);
         EXPECT_EQ(Load(app, "capped", &texture), mapped ? D3DXERR_INVALIDDATA : E_FAIL);
-        EXPECT_EQ(D3DX::LastTextureFile().error, mapped ? std::string(c.type) + " file larger than " + MiB(c.cap)
-                                                        : "cannot be read, or larger than " + MiB(c.cap));
+        EXPECT_EQ(D3DX::LastTextureFile().error, overCap);
+
+        // The signature, then nothing but zeros.
+        app.WriteFile("capped", c.file.substr(0, c.signature));
+        std::filesystem::resize_file("data/texture/capped", c.cap + 1);
+        EXPECT_EQ(Load(app, "capped", &texture), mapped ? D3DXERR_INVALIDDATA : E_FAIL);
+        EXPECT_EQ(D3DX::LastTextureFile().error,
+                  c.signature ? overCap
+                              : "not an image of a type that is read (PNG, JPEG, BMP, TGA, DDS, PPM/PGM, PFM, HDR)");
         app.RemoveFile("capped");
     }
 }

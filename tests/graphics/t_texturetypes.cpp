@@ -318,6 +318,8 @@ TEST(TextureType, RadianceHdr)
         {"no pixel format", "#?RADIANCE\n\n-Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
         {"XYZE pixels", "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
         {"rows bottom first", kHdrHeader + "+Y 2 +X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"rows top first, right to left", kHdrHeader + "-Y 2 -X 2\n" + pixels, {}, "HDR: damaged header"},
+        {"columns for rows", kHdrHeader + "+X 2 -Y 2\n" + pixels, {}, "HDR: damaged header"},
         {"no size", kHdrHeader, {}, "HDR: damaged header"},
         // Numbers in the size line that do not fit: not another size.
         {"a width past 32 bits", kHdrHeader + "-Y 2 +X 4294967297\n" + pixels, {}, "HDR: damaged header"},
