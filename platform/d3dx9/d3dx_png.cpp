@@ -213,6 +213,15 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
         const size_t length = BigEndian32(data + at);
         const bool whole = length <= size - at - 12;
         const size_t end = whole ? at + 12 + length : size;
+        if (!imageData && length > PNG_UINT_31_MAX) {
+            // libpng refuses it too on reading its header, but as "PNG
+            // unsigned integer out of range", which says nothing of a chunk.
+            // What comes before goes first, so that a fault there is
+            // reported as ever.
+            if (given < at)
+                png_process_data(png, info, bytes + given, at - given);
+            png_error(png, "chunk length over 2^31 - 1 bytes");
+        }
         if (!imageData && whole && std::memcmp(data + at + 4, "tRNS", 4) == 0 && given < at) {
             // Whether libpng holds a tRNS yet depends on the chunks before.
             png_process_data(png, info, bytes + given, at - given);

@@ -272,6 +272,12 @@ TEST(TextureFile, PngRefusals)
     const std::string whole = Png(64, 64, PNG_COLOR_TYPE_GRAY, 8, false, noise);
     std::string badCrc = PngWithChunksBefore("");
     badCrc[badCrc.size() - 20] ^= 1;   // inside the image data
+    // A chunk before the image data whose length runs past the end of the
+    // file: the rest of the file lies inside it.
+    const auto overlong = [](uint32_t length, const char* type) {
+        const std::string bigEndian = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+        return PngWithChunksBefore(bigEndian + type);
+    };
     struct sCase {
         const char* what;
         std::string file;
@@ -282,6 +288,9 @@ TEST(TextureFile, PngRefusals)
         {"unknown critical chunk", PngWithChunksBefore(PngChunk("CRIT", "x")), "PNG: "},
         {"damaged image data", badCrc, "PNG: "},
         {"only the signature", whole.substr(0, 8), "PNG file without an image header"},
+        {"chunk of length 2^32 - 1", overlong(0xFFFFFFFF, "teSt"), "PNG: chunk length over 2^31 - 1 bytes"},
+        {"chunk of length 2^31 - 1", overlong(0x7FFFFFFF, "teSt"), "PNG: file ends before the image does"},
+        {"tRNS of length 2^31 - 1", overlong(0x7FFFFFFF, "tRNS"), "PNG: file ends before the image does"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
