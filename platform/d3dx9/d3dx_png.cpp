@@ -43,14 +43,22 @@ uint64_t ImageDataBlocksJustified(uint64_t inflated, uint32_t height)
     return inflated / 1024 + 8 * uint64_t(height) + 16384;
 }
 
+// libpng takes the first good tRNS it is given: one out of place (before
+// PLTE), damaged (a bad CRC) or otherwise invalid it sets aside, and takes a
+// later one. So tRNS chunks go to it until it holds one, but no more than
+// this many: enough for any file an encoder wrote wrongly, few enough that
+// a file of millions of bad ones costs no more than other chunks.
+constexpr unsigned kTransparencyChunksGiven = 8;
+
 // Before the image data libpng reads only the critical chunks and tRNS:
 // every other chunk it would step over unread (see Decode), at some 60 to
 // 80 ns a chunk of its own chunk reading, so that a file of nothing but empty
 // chunks before a few pixels would cost a second. Those are stepped over
-// here instead and never reach libpng; so is every tRNS after the first
-// (the format allows one). A type that is not four letters goes to libpng,
-// which refuses it.
-bool SteppedOver(const unsigned char* type, bool* transparencySeen)
+// here instead and never reach libpng; so is a tRNS once libpng holds one
+// (the format allows one), or once kTransparencyChunksGiven have gone to it.
+// For a tRNS libpng must have been handed every chunk before it. A type that
+// is not four letters goes to libpng, which refuses it.
+bool SteppedOver(const unsigned char* type, png_structp png, png_infop info, unsigned* transparencyGiven)
 {
     for (int i = 0; i < 4; ++i)
         if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
@@ -59,9 +67,10 @@ bool SteppedOver(const unsigned char* type, bool* transparencySeen)
         return false;
     if (std::memcmp(type, "tRNS", 4) != 0)
         return true;
-    const bool seen = *transparencySeen;
-    *transparencySeen = true;
-    return seen;
+    if (*transparencyGiven >= kTransparencyChunksGiven || png_get_valid(png, info, PNG_INFO_tRNS))
+        return true;
+    ++*transparencyGiven;
+    return false;
 }
 
 // Everything a decode shares with libpng's callbacks. libpng reports errors
@@ -198,12 +207,27 @@ bool Decode(sPngRead* read, const unsigned char* data, size_t size)
     // is making; the image data goes in slices, each after the check.
     png_bytep bytes = const_cast<png_bytep>(data);
     size_t given = 0;
-    bool imageData = false, transparencySeen = false;
+    bool imageData = false;
+    unsigned transparencyGiven = 0;
     for (size_t at = sizeof kSignature; size - at >= 12;) {
         const size_t length = BigEndian32(data + at);
         const bool whole = length <= size - at - 12;
         const size_t end = whole ? at + 12 + length : size;
-        if (!imageData && whole && SteppedOver(data + at + 4, &transparencySeen)) {
+        if (!imageData && length > PNG_UINT_31_MAX) {
+            // libpng refuses it too on reading its header, but as "PNG
+            // unsigned integer out of range", which says nothing of a chunk.
+            // What comes before goes first, so that a fault there is
+            // reported as ever.
+            if (given < at)
+                png_process_data(png, info, bytes + given, at - given);
+            png_error(png, "chunk length over 2^31 - 1 bytes");
+        }
+        if (!imageData && whole && std::memcmp(data + at + 4, "tRNS", 4) == 0 && given < at) {
+            // Whether libpng holds a tRNS yet depends on the chunks before.
+            png_process_data(png, info, bytes + given, at - given);
+            given = at;
+        }
+        if (!imageData && whole && SteppedOver(data + at + 4, png, info, &transparencyGiven)) {
             if (given < at)
                 png_process_data(png, info, bytes + given, at - given);
             given = end;

@@ -219,22 +219,45 @@ TEST(TextureFile, PngWorkStopsAtWhatTheImageNeeds)
 
 // The chunks before the image data that libpng steps over unread do not
 // even reach it; those the image needs still do among them (palette and
-// transparency; a second transparency chunk is ignored, as the format allows
-// one), and a chunk whose type is not four letters is refused.
+// transparency), and a chunk whose type is not four letters is refused. A
+// transparency chunk libpng sets aside (out of place, damaged) leaves room
+// for a later one; once it holds one, a second is ignored, as the format
+// allows one.
 TEST(TextureFile, PngChunksTheImageNeedsReachLibpngAmongThoseSteppedOver)
 {
     using namespace IMAGEFILES;
-    // Index 0 red and transparent, index 1 blue.
-    std::string file = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0}, {{255, 0, 0}, {0, 0, 255}}, {0});
+    // Index 0 red, index 1 blue; each file makes index 0 transparent.
+    const std::string opaque = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 1, 0}, {{255, 0, 0}, {0, 0, 255}});
+    const std::string clear = PngChunk("tRNS", std::string(1, 0));
+    std::string damaged = clear;
+    damaged.back() ^= 1;   // in the CRC
+    const auto before = [](std::string file, const char* type, const std::string& chunks) {
+        return file.insert(file.find(type) - 4, chunks);
+    };
     const std::string others =
         PngChunk("gAMA", Le32(45455)) + PngChunk("teSt", "") + PngChunk("tEXt", std::string("a\0b", 3));
-    for (const char* before : {"IDAT", "tRNS", "PLTE"})
-        file.insert(file.find(before) - 4, others);
-    file.insert(file.find("IDAT") - 4, PngChunk("tRNS", std::string{char(255)}) + others);
-    cImage image;
-    ASSERT_TRUE(image.Decode(file)) << image.Error();
-    EXPECT_EQ(Rgba(image), (std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0}));
+    const std::string opaqueAgain = PngChunk("tRNS", std::string(1, char(255)));
+    std::string amongOthers = before(opaque, "IDAT", others + clear + others + opaqueAgain);
+    for (const char* type : {"IDAT", "PLTE"})
+        amongOthers = before(amongOthers, type, others);
+    struct sCase {
+        const char* what;
+        std::string file;
+    };
+    const sCase cases[] = {
+        {"PLTE, tRNS", before(opaque, "IDAT", clear)},
+        {"among others, then an opaque tRNS", amongOthers},
+        {"tRNS, PLTE, tRNS", before(before(opaque, "PLTE", clear), "IDAT", clear)},
+        {"PLTE, tRNS with a bad CRC, tRNS", before(opaque, "IDAT", damaged + clear)},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cImage image;
+        ASSERT_TRUE(image.Decode(c.file)) << image.Error();
+        EXPECT_EQ(Rgba(image), (std::vector<uint8_t>{255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0}));
+    }
 
+    cImage image;
     const std::string digit = PngWithChunksBefore(PngChunk("te5t", ""));
     EXPECT_FALSE(image.Decode(digit));
     EXPECT_NE(image.Error().find("PNG: "), std::string::npos) << image.Error();
@@ -249,6 +272,12 @@ TEST(TextureFile, PngRefusals)
     const std::string whole = Png(64, 64, PNG_COLOR_TYPE_GRAY, 8, false, noise);
     std::string badCrc = PngWithChunksBefore("");
     badCrc[badCrc.size() - 20] ^= 1;   // inside the image data
+    // A chunk before the image data whose length runs past the end of the
+    // file: the rest of the file lies inside it.
+    const auto overlong = [](uint32_t length, const char* type) {
+        const std::string bigEndian = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+        return PngWithChunksBefore(bigEndian + type);
+    };
     struct sCase {
         const char* what;
         std::string file;
@@ -259,6 +288,9 @@ TEST(TextureFile, PngRefusals)
         {"unknown critical chunk", PngWithChunksBefore(PngChunk("CRIT", "x")), "PNG: "},
         {"damaged image data", badCrc, "PNG: "},
         {"only the signature", whole.substr(0, 8), "PNG file without an image header"},
+        {"chunk of length 2^32 - 1", overlong(0xFFFFFFFF, "teSt"), "PNG: chunk length over 2^31 - 1 bytes"},
+        {"chunk of length 2^31 - 1", overlong(0x7FFFFFFF, "teSt"), "PNG: file ends before the image does"},
+        {"tRNS of length 2^31 - 1", overlong(0x7FFFFFFF, "tRNS"), "PNG: file ends before the image does"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
