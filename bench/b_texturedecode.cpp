@@ -298,6 +298,10 @@ const std::string& File(const std::string& name)
         // header reader and by libjpeg.
         const std::string j = Jpeg(8, 8, Noise(8 * 8 * 3), false, false);
         f = j.substr(0, 2) + Fill(std::string("\xFF\xD0", 2), D3DX::kMaxJpegFileBytes - j.size()) + j.substr(2);
+    } else if (name == "jpeg 8x8 behind fill bytes to its cap") {
+        // 0xFF bytes before the first marker after the start of the image.
+        const std::string j = Jpeg(8, 8, Noise(8 * 8 * 3), false, false);
+        f = j.substr(0, 2) + std::string(D3DX::kMaxJpegFileBytes - j.size(), '\xFF') + j.substr(2);
     } else if (name == "bmp 1x1 rle8, runs past the row to its cap") {
         f = Bmp1x1Rle8(std::string{1, 0});
     } else if (name == "tga 1x1 behind a full colour map, padded to its cap") {
@@ -374,6 +378,7 @@ const char* const kFiles[] = {
     "hdr 4096 flat",
     "hdr 4096 run-length, literals",
     "jpeg 8x8 behind restart markers to its cap",
+    "jpeg 8x8 behind fill bytes to its cap",
     "bmp 1x1 rle8, runs past the row to its cap",
     "tga 1x1 behind a full colour map, padded to its cap",
     "dds 1x1, padded to its cap",
