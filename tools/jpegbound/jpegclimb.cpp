@@ -5,47 +5,30 @@
 // search is simulated annealing on the samples, scored by the size of the
 // file libjpeg really writes; it prints the picture as 64 numbers, row by
 // row. jpegbound says how far above what this finds any block can go.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
-#include <jpeglib.h>
+
+#include "t_imagefiles.h"
 
 namespace {
 
-// The file of two copies of the block side by side: each copy starts on a
-// byte and codes its DC against 0, as after a restart.
+// The file of two copies of the block side by side, grey: each copy starts
+// on a byte and codes its DC against 0, as after a restart.
 long TwoBlockFile(const unsigned char* block)
 {
-    unsigned char rows[8][16];
+    std::vector<uint8_t> rgb(16 * 8 * 3);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            rows[y][x] = block[y * 8 + x % 8];
-    jpeg_compress_struct c;
-    jpeg_error_mgr errors;
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = 16;
-    c.image_height = 8;
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    c.restart_interval = 1;
-    jpeg_start_compress(&c, TRUE);
-    for (int y = 0; y < 8; ++y) {
-        JSAMPROW row = rows[y];
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::free(buffer);
-    return long(size);
+            rgb[(y * 16 + x) * 3] = block[y * 8 + x % 8];
+    IMAGEFILES::sJpegSettings settings;
+    settings.restartMcus = 1;
+    return long(IMAGEFILES::Jpeg(16, 8, rgb, true, settings).size());
 }
 
 } // namespace
