@@ -30,17 +30,6 @@ const uint32_t kSide = 4096;
 const uint64_t kBlocksPerComponent = uint64_t(kSide / 8) * (kSide / 8);
 const uint64_t kMaxColourVisits = D3DX::kMaxJpegPassesPerBlock * 3 * kBlocksPerComponent;
 
-std::vector<uint8_t> Noise(size_t bytes)
-{
-    std::vector<uint8_t> out(bytes);
-    uint32_t x = 12345;
-    for (uint8_t& b : out) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 24);
-    }
-    return out;
-}
-
 std::string Repeat(const std::string& part, size_t count)
 {
     std::string out;

@@ -27,17 +27,6 @@ using namespace IMAGEFILES;
 
 const uint32_t kSide = 4096;
 
-std::vector<uint8_t> Noise(size_t bytes)
-{
-    std::vector<uint8_t> out(bytes);
-    uint32_t x = 2463534242u;
-    for (uint8_t& b : out) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        b = uint8_t(x);
-    }
-    return out;
-}
-
 // A picture that compresses as photographs do: smooth gradients and a
 // little noise.
 std::vector<uint8_t> Picture(uint32_t side, int channels)

@@ -42,6 +42,17 @@ std::string ZeroBlocks(size_t bytes)
 
 } // namespace
 
+std::vector<uint8_t> Noise(size_t bytes)
+{
+    std::vector<uint8_t> out(bytes);
+    uint32_t x = 12345;
+    for (uint8_t& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 24);
+    }
+    return out;
+}
+
 std::string Le16(uint32_t v)
 {
     return std::string{char(v), char(v >> 8)};

@@ -12,6 +12,9 @@ namespace IMAGEFILES {
 std::string Le16(uint32_t v);
 std::string Le32(uint32_t v);
 
+// Bytes of noise, the same on every call.
+std::vector<uint8_t> Noise(size_t bytes);
+
 // A PNG file of `rows` (height rows of equal length, as the format stores
 // them) written by libpng.
 struct sPngColour {

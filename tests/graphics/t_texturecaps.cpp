@@ -31,17 +31,6 @@ std::string MiB(size_t bytes)
     return std::to_string(bytes / D3DX::kMiB) + " MiB";
 }
 
-std::vector<uint8_t> Noise(size_t bytes)
-{
-    std::vector<uint8_t> out(bytes);
-    uint32_t x = 12345;
-    for (uint8_t& b : out) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 24);
-    }
-    return out;
-}
-
 // The largest JPEG of a 4096 x 4096 image we know libjpeg to write: colour
 // stored as R, G, B at quality 100 with the standard Huffman tables, one
 // component a scan and a restart marker after every block, each block the
@@ -138,7 +127,7 @@ TEST(TextureCap, EachTypeTakesItsLargestFileAndRefusesALargerOne)
     };
     const sCase cases[] = {
         {"PNG", IMAGEFILES::PngWithChunksBefore(""), 8, D3DX::kMaxPngFileBytes, LargestPng()},
-        {"JPEG", IMAGEFILES::Jpeg(8, 8, Noise(8 * 8 * 3), false, false), 3, D3DX::kMaxJpegFileBytes,
+        {"JPEG", IMAGEFILES::Jpeg(8, 8, IMAGEFILES::Noise(8 * 8 * 3), false, false), 3, D3DX::kMaxJpegFileBytes,
          LargestJpeg()},
         {"BMP", Bmp2x2(), 2, D3DX::kMaxBmpFileBytes, 14 + 124 + kPixels * 4},
         {"DDS", Dds1x1(), 4, D3DX::kMaxDdsFileBytes, LargestDds()},
